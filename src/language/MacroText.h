@@ -34,6 +34,10 @@ struct Token {
 
 inline constexpr uint8_t kTokenShift = 1;
 
+// The first command word ("Delay", "Pause", "Mouse Move", ...) that begins a tag's inner text,
+// or empty when none does. The first such word decides the tag even when its conditions fail.
+std::string_view CommandWordOf(std::string_view inner);
+
 // Recognises the inside of a tag; false when the tag is to be typed literally.
 bool MatchTag(const LanguageServices& services, std::string_view inner, Token& token);
 
