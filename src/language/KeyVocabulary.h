@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace tessaly {
 
@@ -73,9 +74,13 @@ class KeyVocabulary {
 
   private:
     static constexpr unsigned kLastScanCode = 145;
+    HotKey ParseUncached(std::string_view text) const;
+
     std::array<std::string, 256> nameOfVirtualKey_;
-    std::array<std::string, kLastScanCode + 1> lowerNameOfScanCode_;
-    std::array<unsigned, kLastScanCode + 1> virtualKeyOfScanCode_{};
+    // Lower-cased scan-code name to the virtual key of the first scan code carrying it.
+    std::unordered_map<std::string, unsigned> virtualKeyOfLowerName_;
+    // ParseHotKeyText of every one-character text: the compiler asks it per character.
+    std::array<HotKey, 256> hotKeyOfCharacter_{};
 };
 
 // A US-English keyboard's names and mapping as Windows gives them, for platforms without one.

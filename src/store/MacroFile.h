@@ -79,4 +79,7 @@ SaveResult SaveMacroFile(const std::string& path, const MacroCollection& collect
 // Writes bytes to a file atomically, as SaveMacroFile does.
 SaveResult WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// The temporary file beside `path` that a save writes before it replaces `path`.
+std::string TemporarySaveName(const std::string& path);
+
 } // namespace tessaly

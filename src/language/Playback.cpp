@@ -1,0 +1,129 @@
+#include "Playback.h"
+
+#include "DateTime.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace tessaly {
+
+namespace {
+
+// The trigger text and description of a CallMacro payload "(trigger)(description)". Missing
+// parentheses give empty parts.
+struct CalledMacro {
+    std::string trigger;
+    std::string description;
+};
+
+CalledMacro SplitCallMacro(std::string_view payload) {
+    CalledMacro called;
+    const size_t open = payload.find('(');
+    if (open == std::string_view::npos) {
+        return called;
+    }
+    const size_t close = payload.find(')', open + 1);
+    called.trigger = payload.substr(
+        open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
+    if (close == std::string_view::npos) {
+        return called;
+    }
+    const size_t next = payload.find('(', close + 1);
+    if (next == std::string_view::npos || payload.size() - next < 2) {
+        return called;
+    }
+    called.description = payload.substr(next + 1, payload.size() - next - 2);
+    return called;
+}
+
+std::string CallMacroNotFoundText(const CalledMacro& called) {
+    return "The macro " + called.trigger + " - " + called.description +
+           " could not be found.  It will be skipped.";
+}
+
+// The events that one Datetime, Include or CallMacro command contributes to this playback.
+EventList ExpansionOf(const LanguageServices& services, PlaybackHost& host,
+                      const MacroEvent& command) {
+    EventList expansion;
+    const std::string payload(command.Payload());
+    switch (command.msg.message) {
+    case kCmdDatetime:
+        CompileMacroText(services, FormatDateTime(payload, host.Now()), expansion);
+        break;
+    case kCmdInclude:
+        if (const std::optional<std::string> raw = host.ReadIncludeFile(payload)) {
+            CompileMacroText(services, IncludeTextFromFile(*raw), expansion);
+        } else {
+            host.ShowMessage(IncludeOpenErrorText(payload), "Include Error", true);
+        }
+        break;
+    case kCmdCallMacro: {
+        const CalledMacro called = SplitCallMacro(payload);
+        if (!host.CallMacro(called.trigger, called.description, expansion)) {
+            expansion.clear();
+            host.ShowMessage(CallMacroNotFoundText(called), "Tessaly", false);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return expansion;
+}
+
+bool IsExpandedCommand(uint32_t message) {
+    return message == kCmdDatetime || message == kCmdInclude || message == kCmdCallMacro;
+}
+
+} // namespace
+
+std::string IncludeTextFromFile(std::string_view raw) {
+    // Read as a text file: Ctrl+Z is the end of the file.
+    raw = raw.substr(0, raw.find('\x1A'));
+    std::string text;
+    text.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') {
+            continue; // the pair is one line break
+        }
+        text += raw[i] == '\n' ? '\r' : raw[i];
+    }
+    return text;
+}
+
+std::string IncludeOpenErrorText(std::string_view fileName) {
+    std::string text = "Tessaly was not able to open ";
+    text += fileName;
+    text += " for reading.";
+    return text;
+}
+
+void PrepareForPlayback(const LanguageServices& services, PlaybackHost& host, EventList& events) {
+    // Events inserted here are not visited again.
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (!IsExpandedCommand(events[i].msg.message)) {
+            continue;
+        }
+        EventList expansion = ExpansionOf(services, host, events[i]);
+        events[i].msg.paramL = static_cast<int32_t>(expansion.size());
+        events.insert(events.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                      std::make_move_iterator(expansion.begin()),
+                      std::make_move_iterator(expansion.end()));
+        i += expansion.size();
+    }
+}
+
+void RemoveExpansions(EventList& events) {
+    for (size_t i = 0; i < events.size(); ++i) {
+        const uint32_t message = events[i].msg.message;
+        if (!IsExpandedCommand(message) && message != kCmdEnterData) {
+            continue;
+        }
+        const size_t count =
+            std::min(static_cast<size_t>(std::max(events[i].msg.paramL, 0)), events.size() - i - 1);
+        const auto first = events.begin() + static_cast<std::ptrdiff_t>(i + 1);
+        events.erase(first, first + static_cast<std::ptrdiff_t>(count));
+    }
+}
+
+} // namespace tessaly

@@ -1,0 +1,129 @@
+// Rows and events for the macro store's tests.
+#pragma once
+
+#include "store/MacroFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace tessaly {
+
+// Readable failure messages for records and events.
+inline void PrintTo(const MacroEvent& event, std::ostream* os) {
+    *os << "{" << event.msg.message << ", " << event.msg.paramL << ", " << event.msg.paramH << ", "
+        << event.msg.time;
+    if (event.HasPayload()) {
+        *os << ", \"" << event.Payload() << "\"";
+    }
+    *os << "}";
+}
+
+inline void PrintTo(const CMacroRecord& record, std::ostream* os) {
+    *os << "trigger \"" << record.trigger << "\" kind " << record.triggerKind << " secure "
+        << record.secure << " schedule " << record.scheduleId << " text \"" << record.text << "\"";
+    if (record.events) {
+        const CMacroEvents& c = *record.events;
+        *os << " events[title \"" << c.programTitle << "\" speed " << c.speed << " repeat "
+            << c.repeatType << "/" << c.repeatCount << "/" << c.repeatHours << ":"
+            << c.repeatMinutes << ":" << c.repeatSeconds << " activate \"" << c.activateTitle
+            << "\" \"" << c.activateProgram << "\" \"" << c.activateParameters << "\" \""
+            << c.activateFolder << "\" " << c.activateDelay << " reserved " << c.reserved[0] << ","
+            << c.reserved[1] << "," << c.reserved[2] << "," << c.reserved[3] << " progress "
+            << c.showProgress << ":";
+        for (const MacroEvent& event : c.events) {
+            *os << " ";
+            PrintTo(event, os);
+        }
+        *os << "]";
+    }
+    if (record.programs) {
+        *os << " programs[";
+        for (const ProgramEntry& entry : record.programs->entries) {
+            *os << " {\"" << entry.program << "\", \"" << entry.parameters << "\", " << entry.show
+                << "}";
+        }
+        *os << "]";
+    }
+    if (record.menu) {
+        *os << " menu[\"" << record.menu->title << "\":";
+        for (const MenuEntry& entry : record.menu->entries) {
+            *os << " {\"" << entry.caption << "\", \"" << entry.trigger << "\", \""
+                << entry.description << "\"}";
+        }
+        *os << "]";
+    }
+}
+
+} // namespace tessaly
+
+namespace tessaly::test {
+
+inline MacroEvent Event(uint32_t message, int32_t paramL, int32_t paramH = 0, uint32_t time = 0) {
+    return MacroEvent(EventMsg{message, paramL, paramH, time, 0});
+}
+
+inline MacroEvent TextEvent(uint32_t message, std::string_view text, int32_t paramL = 0) {
+    return MacroEvent(EventMsg{message, paramL, 0, 0, 0}, text);
+}
+
+inline MacroRow KeystrokeRow(std::string trigger, std::string description, EventList events = {},
+                             std::string programTitle = {}) {
+    MacroRow row;
+    row.record.trigger = std::move(trigger);
+    row.record.events = std::make_unique<CMacroEvents>();
+    row.record.events->events = std::move(events);
+    row.record.events->programTitle = std::move(programTitle);
+    row.description = std::move(description);
+    row.typeText = TypeTextOf(row.record);
+    row.date = "April 03, 2002";
+    return row;
+}
+
+inline MacroRow ProgramRow(std::string trigger, std::string description,
+                           std::vector<ProgramEntry> entries = {{"notepad.exe", "", 1}}) {
+    MacroRow row;
+    row.record.trigger = std::move(trigger);
+    row.record.programs = std::make_unique<CProgramList>();
+    row.record.programs->entries = std::move(entries);
+    row.description = std::move(description);
+    row.typeText = TypeTextOf(row.record);
+    row.date = "April 03, 2002";
+    return row;
+}
+
+inline MacroRow MenuRow(std::string trigger, std::string description, CMacroMenu menu = {}) {
+    MacroRow row;
+    row.record.trigger = std::move(trigger);
+    row.record.menu = std::make_unique<CMacroMenu>(std::move(menu));
+    row.description = std::move(description);
+    row.typeText = TypeTextOf(row.record);
+    row.date = "April 03, 2002";
+    return row;
+}
+
+inline std::string FixturePath(std::string_view name) {
+    return std::string(TESSALY_FIXTURES) + "/macrofiles/" + std::string(name);
+}
+
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every field of two rows, so a failure names the row that differs.
+inline void ExpectSameRow(const MacroRow& actual, const MacroRow& expected) {
+    SCOPED_TRACE("row " + expected.record.trigger);
+    EXPECT_EQ(actual.record, expected.record);
+    EXPECT_EQ(actual.description, expected.description);
+    EXPECT_EQ(actual.typeText, expected.typeText);
+    EXPECT_EQ(actual.date, expected.date);
+    EXPECT_EQ(actual.image, expected.image);
+}
+
+} // namespace tessaly::test
