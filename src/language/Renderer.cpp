@@ -207,7 +207,8 @@ std::string RenderKeyEvent(const KeyVocabulary& keys, const EventMsg& event,
     if (text.size() == 1) {
         // Capitals are written as the Shift tags around the lower-case letter.
         text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-    } else if (text == "<Enter>") {
+    } else if (key == 13) {
+        // Enter is a line break whatever the keyboard layout calls the key ("Return" on some).
         text = "\r\n";
     }
     return text;

@@ -20,7 +20,9 @@ enum RowImage : int {
     kImageSecureDisabled = 3,
 };
 
-inline bool IsEnabledImage(int image) { return (image & kImageDisabled) == 0; }
+inline bool IsEnabledImage(int image) {
+    return (image & kImageDisabled) == 0;
+}
 
 struct MacroRow {
     CMacroRecord record;

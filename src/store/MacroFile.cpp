@@ -103,16 +103,6 @@ std::string ReadMacroText(LineReader& reader) {
     return text;
 }
 
-void ReadCurrentHead(LineReader& reader, RecordDraft& draft) {
-    MacroRow& row = draft.row;
-    row.record.scheduleId = reader.Number();
-    row.image = reader.Number();
-    row.description = reader.Text();
-    row.typeText = reader.Text();
-    row.date = reader.Text();
-    row.record.triggerKind = reader.Number();
-}
-
 void ReadMenu(LineReader& reader, CMacroMenu& menu) {
     const int32_t count = reader.Number();
     menu.title = reader.Text();
@@ -300,6 +290,20 @@ std::string_view LineReader::Line() {
 
 int32_t LineReader::Number() {
     return ReadDecimal(Line());
+}
+
+void ReadHeadFrom14(LineReader& reader, RecordDraft& draft) {
+    MacroRow& row = draft.row;
+    row.record.scheduleId = reader.Number();
+    row.image = reader.Number();
+    row.description = reader.Text();
+    row.typeText = reader.Text();
+    row.date = reader.Text();
+}
+
+void ReadCurrentHead(LineReader& reader, RecordDraft& draft) {
+    ReadHeadFrom14(reader, draft);
+    draft.row.record.triggerKind = reader.Number();
 }
 
 void ReadProgramEntries(LineReader& reader, CProgramList& programs) {

@@ -64,6 +64,11 @@ struct RecordLayout {
 RecordLayout OlderLayout(FileVersion version);
 
 // Pieces shared by the older and the current layouts.
+// The row's lines after the trigger as versions 1.4 on store them: schedule, image, description,
+// type text and date.
+void ReadHeadFrom14(LineReader& reader, RecordDraft& draft);
+// The same followed by the trigger kind: the head of version 1.5 and of the current version.
+void ReadCurrentHead(LineReader& reader, RecordDraft& draft);
 // Program entries of three lines each (program, parameters, window state).
 void ReadProgramEntries(LineReader& reader, CProgramList& programs);
 // A keystroke macro's settings and events as the current version and version 1.5 store them.

@@ -139,15 +139,6 @@ void ReadContent13(LineReader& reader, RecordDraft& draft) {
 
 // ---- Versions 1.4 and 1.5 -------------------------------------------------------------------
 
-void ReadHead14(LineReader& reader, RecordDraft& draft) {
-    MacroRow& row = draft.row;
-    row.record.scheduleId = reader.Number();
-    row.image = reader.Number();
-    row.description = reader.Text();
-    row.typeText = reader.Text();
-    row.date = reader.Text();
-}
-
 void ReadContent14(LineReader& reader, RecordDraft& draft) {
     if (IsProgramFrom14(draft)) {
         ReadProgramEntries(reader, NewPrograms(draft.row.record));
@@ -168,11 +159,6 @@ void ReadContent14(LineReader& reader, RecordDraft& draft) {
     ReadEvents14(reader, content.events);
 }
 
-void ReadHead15(LineReader& reader, RecordDraft& draft) {
-    ReadHead14(reader, draft);
-    draft.row.record.triggerKind = reader.Number();
-}
-
 // The current keystroke layout without the macro text.
 void ReadContent15(LineReader& reader, RecordDraft& draft) {
     if (IsProgramFrom14(draft)) {
@@ -188,8 +174,8 @@ constexpr std::array<RecordLayout, 6> kOlderLayouts = {{
     {ReadHead11, ReadContent11, false},
     {ReadHead11, ReadContent12, false},
     {ReadHead11, ReadContent13, false},
-    {ReadHead14, ReadContent14, true},
-    {ReadHead15, ReadContent15, true},
+    {ReadHeadFrom14, ReadContent14, true},
+    {ReadCurrentHead, ReadContent15, true},
 }};
 
 } // namespace

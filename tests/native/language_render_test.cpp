@@ -69,6 +69,27 @@ TEST_F(Renderer, KeyToken) {
     }
 }
 
+// A layout that names Enter "Return", as some do.
+class ReturnKeyNames : public KeyNames {
+  public:
+    unsigned VirtualKeyToScanCode(unsigned vk) const override {
+        return UsKeyNames().VirtualKeyToScanCode(vk);
+    }
+    unsigned ScanCodeToVirtualKey(unsigned sc) const override {
+        return UsKeyNames().ScanCodeToVirtualKey(sc);
+    }
+    std::string ScanCodeName(unsigned sc) const override {
+        return sc == 0x1C ? "Return" : UsKeyNames().ScanCodeName(sc);
+    }
+};
+
+TEST_F(Renderer, EnterIsALineBreakWhateverTheKeyIsCalled) {
+    const ReturnKeyNames names;
+    const KeyVocabulary returnKeys(names);
+    ModifierStates states;
+    EXPECT_EQ(RenderKeyEvent(returnKeys, EventMsg{kKeyDown, 13, 0, 0, 0}, states), "\r\n");
+}
+
 TEST_F(Renderer, KeyEventsAndModifierStates) {
     struct Case {
         const char* what;
