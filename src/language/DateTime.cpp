@@ -1,5 +1,7 @@
 #include "DateTime.h"
 
+#include "TextCase.h"
+
 #include <algorithm>
 
 namespace tessaly {
@@ -68,9 +70,8 @@ const std::array<DateTimeFormat, 55>& DateTimeFormats() {
 }
 
 std::string_view DateTimePattern(std::string_view name) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
     for (const DateTimeFormat& format : DateTimeFormats()) {
-        if (std::ranges::equal(format.name, name, {}, lower, lower)) {
+        if (EqualsIgnoringCase(format.name, name)) {
             return format.pattern;
         }
     }

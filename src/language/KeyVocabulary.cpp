@@ -1,26 +1,12 @@
 #include "KeyVocabulary.h"
 
+#include "TextCase.h"
+
 #include <algorithm>
 
 namespace tessaly {
 
 namespace {
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string LowerCopy(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), LowerAscii);
-    return lower;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return LowerAscii(x) == LowerAscii(y);
-           });
-}
 
 struct MessageNameEntry {
     uint32_t message;
@@ -129,9 +115,14 @@ KeyVocabulary::KeyVocabulary(const KeyNames& names) {
         nameOfVirtualKey_[vk] = names.ScanCodeName(names.VirtualKeyToScanCode(vk));
     }
     // Ascending scan codes, so the first code carrying a name keeps it.
+    // A key without a name is no match for an empty text: a character with no key compiles to
+    // key 0, not to whichever nameless scan code comes first.
     for (unsigned scanCode = 1; scanCode <= kLastScanCode; ++scanCode) {
-        virtualKeyOfLowerName_.try_emplace(LowerCopy(names.ScanCodeName(scanCode)),
-                                           names.ScanCodeToVirtualKey(scanCode));
+        const std::string name = names.ScanCodeName(scanCode);
+        if (!name.empty()) {
+            virtualKeyOfLowerName_.try_emplace(LowerCopy(name),
+                                               names.ScanCodeToVirtualKey(scanCode));
+        }
     }
     for (unsigned c = 0; c < hotKeyOfCharacter_.size(); ++c) {
         const char character = static_cast<char>(c);

@@ -1,5 +1,7 @@
 #include "MacroCollection.h"
 
+#include "../language/TextCase.h"
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -13,14 +15,6 @@ namespace {
 constexpr std::array<std::string_view, 12> kMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
 
 // Whether a row's trigger blocks its hot key for every other macro: a Program macro always
 // does, a keystroke macro only when it works with any program.
@@ -114,7 +108,7 @@ std::vector<size_t> MacroCollection::FindByColumn0(std::string_view text, bool s
         if (secureHidden && row.record.secure != 0) {
             continue;
         }
-        if (EqualIgnoringCase(row.TriggerText(), text)) {
+        if (EqualsIgnoringCase(row.TriggerText(), text)) {
             found.push_back(i);
         }
     }

@@ -182,5 +182,28 @@ TEST(KeyVocabularyWithPlusKey, CtrlPlusPlusGivesThePlusKey) {
     EXPECT_EQ(names.questions, asked);
 }
 
+// Like Windows, maps scan codes that have no name to keys all the same.
+class NamelessKeyNames : public KeyNames {
+  public:
+    unsigned VirtualKeyToScanCode(unsigned vk) const override {
+        return UsKeyNames().VirtualKeyToScanCode(vk);
+    }
+    unsigned ScanCodeToVirtualKey(unsigned scanCode) const override {
+        const unsigned vk = UsKeyNames().ScanCodeToVirtualKey(scanCode);
+        return vk != 0 ? vk : 0xFF;
+    }
+    std::string ScanCodeName(unsigned scanCode) const override {
+        return UsKeyNames().ScanCodeName(scanCode);
+    }
+};
+
+TEST(KeyVocabularyWithNamelessKeys, AnEmptyKeyNameIsNoKey) {
+    const NamelessKeyNames names;
+    const KeyVocabulary keys(names);
+    EXPECT_EQ(keys.KeyNameToVirtualKey(""), 0u);
+    // A tab character has no key and no unshifted twin: it compiles to key 0.
+    EXPECT_EQ(keys.ParseHotKeyText(""), (HotKey{0, 0}));
+}
+
 } // namespace
 } // namespace tessaly

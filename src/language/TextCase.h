@@ -1,0 +1,24 @@
+// Texts compared without regard to case: key names, hot-key texts and date format names.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace tessaly {
+
+inline char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+inline std::string LowerCopy(std::string_view text) {
+    std::string lower(text);
+    std::ranges::transform(lower, lower.begin(), LowerAscii);
+    return lower;
+}
+
+inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, {}, LowerAscii, LowerAscii);
+}
+
+} // namespace tessaly
