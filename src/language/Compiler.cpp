@@ -216,7 +216,7 @@ std::string_view CommandWordOf(std::string_view inner) {
 }
 
 bool MatchTag(const LanguageServices& /*services*/, std::string_view inner, Token& token) {
-    token = Token{};
+    token.Clear();
     if (const std::optional<int> key = FindNamedKey(inner)) {
         token.message = kKeyDown;
         token.key = *key;
@@ -227,7 +227,7 @@ bool MatchTag(const LanguageServices& /*services*/, std::string_view inner, Toke
 }
 
 bool NextToken(const LanguageServices& services, std::string_view text, size_t& pos, Token& token) {
-    token = Token{};
+    token.Clear();
     if (pos >= text.size()) {
         return false;
     }
@@ -236,13 +236,16 @@ bool NextToken(const LanguageServices& services, std::string_view text, size_t& 
         ++pos;
         return pos < text.size();
     }
-    const size_t end = text.find_first_of("<>", pos + 1);
-    const bool closed = end != std::string_view::npos && text[end] == '>' && end > pos + 1;
+    size_t end = pos + 1;
+    while (end < text.size() && text[end] != '>' && text[end] != '<') {
+        ++end;
+    }
+    const bool closed = end < text.size() && text[end] == '>' && end > pos + 1;
     if (closed && MatchTag(services, text.substr(pos + 1, end - pos - 1), token)) {
         pos = end + 1;
         return pos < text.size();
     }
-    token = Token{};
+    token.Clear();
     LessThanToken(services, token);
     ++pos;
     return pos < text.size();

@@ -29,6 +29,16 @@ struct Token {
     std::string payload;  // command text after the first ':' (text commands only)
     bool hasPayload = false;
 
+    // Back to an empty token, keeping the payload's memory: the compiler reads one per character.
+    void Clear() {
+        message = 0;
+        key = 0;
+        argument = 0;
+        flags = 0;
+        payload.clear();
+        hasPayload = false;
+    }
+
     friend bool operator==(const Token&, const Token&) = default;
 };
 
