@@ -3,6 +3,8 @@
 // place that holds the values is a backend (the registry on Windows, memory in tests).
 #pragma once
 
+#include "../store/MacroFile.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -18,9 +20,6 @@ inline constexpr std::string_view kSettingsKeyPath = "Software\\Ondrevo\\Tessaly
 // Texts are read into a zero-filled buffer of this size, so a text holds at most 511 characters;
 // a longer stored text counts as missing.
 inline constexpr std::size_t kTextBufferSize = 512;
-
-// The macro file a first start opens; stored as an empty "Last File Name".
-inline constexpr std::string_view kSampleFileName = "Sample Macros.tsy";
 
 // Older versions stored "Secure Password" as text with every byte combined with this byte by
 // exclusive-or. Needed only to read such values; they are written protected at the next save.
