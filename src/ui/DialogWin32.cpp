@@ -1,0 +1,83 @@
+#include "DialogWin32.h"
+
+namespace tessaly {
+
+CDialog::~CDialog() {
+    if (hwnd_ && !modal_) {
+        ::DestroyWindow(hwnd_);
+    }
+}
+
+INT_PTR CDialog::DoModal(HWND owner, HINSTANCE instance) {
+    modal_ = true;
+    const HINSTANCE module = instance ? instance : ::GetModuleHandleW(nullptr);
+    return ::DialogBoxParamW(module, MAKEINTRESOURCEW(templateId_), owner, DialogProc,
+                             reinterpret_cast<LPARAM>(this));
+}
+
+bool CDialog::Create(HWND owner, HINSTANCE instance) {
+    modal_ = false;
+    const HINSTANCE module = instance ? instance : ::GetModuleHandleW(nullptr);
+    return ::CreateDialogParamW(module, MAKEINTRESOURCEW(templateId_), owner, DialogProc,
+                                reinterpret_cast<LPARAM>(this)) != nullptr;
+}
+
+void CDialog::End(INT_PTR result) {
+    if (modal_) {
+        ::EndDialog(hwnd_, result);
+    } else {
+        ::DestroyWindow(hwnd_);
+    }
+}
+
+bool CDialog::OnCommand(int id, int /*code*/) {
+    if (id == IDOK || id == IDCANCEL) {
+        End(id);
+        return true;
+    }
+    return false;
+}
+
+// The object rides in the window's user data from WM_INITDIALOG on; messages before it (such as
+// WM_SETFONT) go to the system's default handling.
+INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        auto* dialog = reinterpret_cast<CDialog*>(lParam);
+        dialog->hwnd_ = hwnd;
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, lParam);
+    }
+    auto* dialog = reinterpret_cast<CDialog*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!dialog) {
+        return FALSE;
+    }
+    const INT_PTR result = dialog->HandleMessage(message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        dialog->hwnd_ = nullptr;
+    }
+    return result;
+}
+
+INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    INT_PTR result = FALSE;
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnInitDialog();
+    case WM_COMMAND:
+        return OnCommand(LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
+    case WM_NOTIFY: {
+        LRESULT notifyResult = 0;
+        if (!OnNotify(*reinterpret_cast<const NMHDR*>(lParam), notifyResult)) {
+            return FALSE;
+        }
+        ::SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, notifyResult);
+        return TRUE;
+    }
+    case WM_TIMER:
+        return OnTimer(wParam) ? TRUE : FALSE;
+    default:
+        return OnMessage(message, wParam, lParam, result) ? result : FALSE;
+    }
+}
+
+} // namespace tessaly

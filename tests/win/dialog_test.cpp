@@ -1,0 +1,71 @@
+#include "resources/resource.h"
+#include "skins/SkinDialogWin32.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tessaly {
+namespace {
+
+// The show-once dialog, told a text on opening, recording the commands it receives.
+class RecordingDialog : public CSkinDialog {
+  public:
+    RecordingDialog() : CSkinDialog(IDD_SHOW_ONCE) {}
+
+    std::vector<int> commands;
+    bool closeOnOpen = false;
+
+  protected:
+    BOOL OnInitDialog() override {
+        ::SetDlgItemTextA(Handle(), IDC_PROMPT, "Hello from the dialog");
+        if (closeOnOpen) {
+            ::PostMessageW(Handle(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }
+        return TRUE;
+    }
+    bool OnCommand(int id, int code) override {
+        commands.push_back(id);
+        return CSkinDialog::OnCommand(id, code);
+    }
+};
+
+std::string ItemText(HWND dialog, int id) {
+    char text[256] = {};
+    ::GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+TEST(Dialog, ModelessDialogRoutesItsMessagesToTheObject) {
+    RecordingDialog dialog;
+    ASSERT_TRUE(dialog.Create(nullptr));
+    const HWND hwnd = dialog.Handle();
+    ASSERT_TRUE(::IsWindow(hwnd));
+    EXPECT_EQ(ItemText(hwnd, IDC_PROMPT), "Hello from the dialog");
+
+    ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDC_DONT_SHOW, BN_CLICKED), 0);
+    ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_EQ(dialog.commands, (std::vector<int>{IDC_DONT_SHOW, IDOK}));
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(dialog.Handle(), nullptr);
+}
+
+TEST(Dialog, ModalDialogReturnsTheCodeItEndedWith) {
+    RecordingDialog dialog;
+    dialog.closeOnOpen = true;
+    EXPECT_EQ(dialog.DoModal(nullptr), IDCANCEL);
+    EXPECT_EQ(dialog.commands, (std::vector<int>{IDCANCEL}));
+}
+
+TEST(Dialog, AMissingTemplateFailsCleanly) {
+    class Missing : public CSkinDialog {
+      public:
+        Missing() : CSkinDialog(9999) {}
+    } dialog;
+    EXPECT_FALSE(dialog.Create(nullptr));
+    EXPECT_EQ(dialog.DoModal(nullptr), -1);
+}
+
+} // namespace
+} // namespace tessaly
