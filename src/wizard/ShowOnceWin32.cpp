@@ -1,0 +1,90 @@
+#include "ShowOnceWin32.h"
+
+#include "../app/CommandLine.h"
+#include "../resources/resource.h"
+
+#include <shlobj.h>
+
+#include <filesystem>
+
+namespace tessaly {
+
+namespace {
+
+constexpr char kSection[] = "Settings";
+
+// Without a profile (no application-data folder) messages show every time and nothing is stored:
+// an empty path would make the profile functions use a file in the Windows folder.
+void WriteProfileNumber(const std::string& profilePath, const char* name, int value) {
+    if (profilePath.empty()) {
+        return;
+    }
+    ::WritePrivateProfileStringA(kSection, name, std::to_string(value).c_str(),
+                                 profilePath.c_str());
+}
+
+std::string ProgramPath() {
+    char path[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return path;
+}
+
+} // namespace
+
+std::string ApplicationProfilePath() {
+    char appData[MAX_PATH] = {};
+    if (FAILED(::SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr,
+                                  SHGFP_TYPE_CURRENT, appData))) {
+        return {};
+    }
+    const std::filesystem::path folder = std::filesystem::path(appData) / "Tessaly";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return (folder / (ProgramStem(ProgramPath()) + ".INI")).string();
+}
+
+CShowOnceDlg::CShowOnceDlg(std::string caption, std::string text, std::string profilePath)
+    : CSkinDialog(IDD_SHOW_ONCE), caption_(std::move(caption)), text_(std::move(text)),
+      profilePath_(std::move(profilePath)) {}
+
+BOOL CShowOnceDlg::OnInitDialog() {
+    if (!caption_.empty()) {
+        ::SetWindowTextA(Handle(), caption_.c_str());
+    }
+    const HWND textControl = Item(IDC_PROMPT);
+    ::SetWindowTextA(textControl, text_.c_str());
+    LOGFONTA font = {};
+    const auto shown = reinterpret_cast<HFONT>(::SendMessageW(textControl, WM_GETFONT, 0, 0));
+    if (shown && ::GetObjectA(shown, sizeof font, &font) == sizeof font) {
+        font.lfWeight = FW_BOLD;
+        boldFont_.reset(::CreateFontIndirectA(&font));
+        ::SendMessageW(textControl, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), TRUE);
+    }
+    ::CheckDlgButton(Handle(), IDC_DONT_SHOW, BST_UNCHECKED);
+    return TRUE;
+}
+
+// OK and the close box (which arrives as Cancel) both remember the box as "ShowMsgs".
+bool CShowOnceDlg::OnCommand(int id, int code) {
+    if (id != IDOK && id != IDCANCEL) {
+        return CSkinDialog::OnCommand(id, code);
+    }
+    doNotShow = ::IsDlgButtonChecked(Handle(), IDC_DONT_SHOW) == BST_CHECKED;
+    WriteProfileNumber(profilePath_, "ShowMsgs", doNotShow ? 0 : 1);
+    End(id);
+    return true;
+}
+
+void ShowOnceMessage(HWND parent, const std::string& text, const std::string& caption,
+                     const std::string& name, const std::string& profilePath) {
+    if (!profilePath.empty() &&
+        ::GetPrivateProfileIntA(kSection, name.c_str(), 1, profilePath.c_str()) == 0) {
+        return;
+    }
+    CShowOnceDlg dialog(caption, text, profilePath);
+    if (dialog.DoModal(parent) == IDOK) {
+        WriteProfileNumber(profilePath, name.c_str(), dialog.doNotShow ? 0 : 1);
+    }
+}
+
+} // namespace tessaly

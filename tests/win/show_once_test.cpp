@@ -1,0 +1,102 @@
+#include "resources/resource.h"
+#include "wizard/ShowOnceWin32.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace tessaly {
+namespace {
+
+class ShowOnce : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        profile_ = (std::filesystem::temp_directory_path() /
+                    ("tessaly-show-once-" + std::to_string(::GetCurrentProcessId()) + ".ini"))
+                       .string();
+        std::filesystem::remove(profile_);
+    }
+    void TearDown() override { std::filesystem::remove(profile_); }
+
+    int Stored(const char* name) const {
+        return static_cast<int>(::GetPrivateProfileIntA("Settings", name, -1, profile_.c_str()));
+    }
+
+    std::string profile_;
+};
+
+// Answers the show-once box from inside its modal loop: checks the box or not, then presses a
+// button, and counts how often a box was there to answer.
+struct Answer {
+    bool check = false;
+    int button = IDOK;
+    int shown = 0;
+};
+Answer* answer = nullptr;
+
+void CALLBACK AnswerBox(HWND, UINT, UINT_PTR, DWORD) {
+    const HWND box = ::FindWindowA(nullptr, "Box caption");
+    if (!box || !answer) {
+        return;
+    }
+    ++answer->shown;
+    ::CheckDlgButton(box, IDC_DONT_SHOW, answer->check ? BST_CHECKED : BST_UNCHECKED);
+    ::SendMessageW(box, WM_COMMAND, MAKEWPARAM(answer->button, BN_CLICKED), 0);
+}
+
+int ShowAnswering(const std::string& profile, Answer& given) {
+    answer = &given;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, AnswerBox);
+    ShowOnceMessage(nullptr, "Some text", "Box caption", "IntroMsg", profile);
+    ::KillTimer(nullptr, timer);
+    answer = nullptr;
+    return given.shown;
+}
+
+TEST_F(ShowOnce, DialogShowsItsCaptionAndTextAndStartsUnchecked) {
+    CShowOnceDlg dialog("Box caption", "Some text", profile_);
+    ASSERT_TRUE(dialog.Create(nullptr));
+    char text[64] = {};
+    ::GetWindowTextA(dialog.Handle(), text, sizeof text);
+    EXPECT_STREQ(text, "Box caption");
+    ::GetDlgItemTextA(dialog.Handle(), IDC_PROMPT, text, sizeof text);
+    EXPECT_STREQ(text, "Some text");
+    EXPECT_EQ(::IsDlgButtonChecked(dialog.Handle(), IDC_DONT_SHOW), BST_UNCHECKED);
+    ::SendMessageW(dialog.Handle(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_EQ(Stored("ShowMsgs"), 1);
+}
+
+TEST_F(ShowOnce, ClosedWithTheBoxClearedItAppearsAgain) {
+    Answer cleared{false, IDOK};
+    EXPECT_EQ(ShowAnswering(profile_, cleared), 1);
+    EXPECT_EQ(Stored("IntroMsg"), 1);
+    Answer again{false, IDOK};
+    EXPECT_EQ(ShowAnswering(profile_, again), 1);
+}
+
+TEST_F(ShowOnce, CheckedAndOkItNeverAppearsAgain) {
+    Answer checked{true, IDOK};
+    EXPECT_EQ(ShowAnswering(profile_, checked), 1);
+    EXPECT_EQ(Stored("IntroMsg"), 0);
+    EXPECT_EQ(Stored("ShowMsgs"), 0);
+    Answer never{false, IDOK};
+    EXPECT_EQ(ShowAnswering(profile_, never), 0);
+}
+
+TEST_F(ShowOnce, CheckedButClosedByTheCloseBoxKeepsTheMessage) {
+    Answer closed{true, IDCANCEL};
+    EXPECT_EQ(ShowAnswering(profile_, closed), 1);
+    EXPECT_EQ(Stored("ShowMsgs"), 0);
+    EXPECT_EQ(Stored("IntroMsg"), -1);
+}
+
+TEST(ApplicationProfile, LivesInTheUsersApplicationData) {
+    const std::filesystem::path profile = ApplicationProfilePath();
+    EXPECT_EQ(profile.filename().string(), "tessaly_win_tests.INI");
+    EXPECT_EQ(profile.parent_path().filename().string(), "Tessaly");
+    EXPECT_TRUE(std::filesystem::is_directory(profile.parent_path()));
+}
+
+} // namespace
+} // namespace tessaly
