@@ -1,0 +1,36 @@
+// The input records playback sends: what a real keyboard and mouse would send.
+#pragma once
+
+#include "../HookApi.h"
+
+#include <vector>
+
+namespace tessaly::qjn {
+
+// The area of all monitors, in screen pixels.
+struct VirtualDesk {
+    int left = 0;
+    int top = 0;
+    int width = 1;
+    int height = 1;
+
+    static VirtualDesk Current();
+};
+
+// A key press or release with its virtual key and scan code. `extendedHint` is the recorded key
+// message form (bit 24: extended key); keys that exist only as extended keys are marked as such
+// whatever the hint says, since compiled macros carry no hint.
+INPUT KeyInput(UINT virtualKey, bool release, int32_t extendedHint);
+
+// A mouse event at screen position (x, y), absolute over the virtual desk, with the button
+// action of `message` (mouse move, or a button down or up).
+INPUT MouseInput(const VirtualDesk& desk, int x, int y, uint32_t message);
+
+// The button presses and releases of a click code (1 double left click, 2 left click, 3 right
+// click) at the current position; empty for any other code.
+std::vector<INPUT> ClickInputs(int clickCode);
+
+// Sends the inputs, marked as ours.
+void SendMarked(std::vector<INPUT> inputs);
+
+} // namespace tessaly::qjn

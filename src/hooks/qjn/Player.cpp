@@ -1,0 +1,121 @@
+#include "Player.h"
+
+#include "Commands.h"
+#include "Input.h"
+#include "Pacing.h"
+#include "language/EventRecord.h"
+
+namespace tessaly::qjn {
+
+namespace {
+
+const StandardMessageClassifier kClassifier;
+
+EventMsg JournalForm(const HookEvent& event) {
+    return {event.message, event.paramL, event.paramH, event.time, event.hwnd};
+}
+
+bool IsInput(const HookEvent& event) {
+    return kClassifier.IsKeyboardMsg(event.message) || kClassifier.IsMouseMsg(JournalForm(event));
+}
+
+} // namespace
+
+Player::Player() : stopEvent_(::CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+
+Player::~Player() {
+    Stop();
+    ::CloseHandle(stopEvent_);
+}
+
+bool Player::Start(HWND mainWindow, const HookMacro& macro, int startIndex, HWND progressWindow) {
+    if (thread_.joinable()) {
+        if (running_) {
+            return false;
+        }
+        thread_.join();
+    }
+    events_.clear();
+    for (uint32_t i = 0; i < macro.count; ++i) {
+        const HookEvent& source = macro.events[i];
+        events_.push_back({source, source.payload != nullptr ? source.payload : ""});
+    }
+    for (Event& event : events_) {
+        event.record.payload = event.payload.c_str();
+    }
+    speed_ = macro.speed;
+    startIndex_ = startIndex < 0 ? 0 : static_cast<size_t>(startIndex);
+    mainWindow_ = mainWindow;
+    progressWindow_ = progressWindow;
+    ::ResetEvent(stopEvent_);
+    running_ = true;
+    thread_ = std::thread([this] { Run(); });
+    return true;
+}
+
+void Player::Stop() {
+    ::SetEvent(stopEvent_);
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+bool Player::Wait(uint32_t milliseconds) const {
+    return ::WaitForSingleObject(stopEvent_, milliseconds) == WAIT_TIMEOUT;
+}
+
+void Player::PostProgress(size_t index, int& lastPosition) const {
+    if (progressWindow_ == nullptr || events_.empty()) {
+        return;
+    }
+    const int position = static_cast<int>((index + 1) * 100 / events_.size());
+    if (position != lastPosition) {
+        ::PostMessageA(mainWindow_, MSG_PROGRESS, static_cast<WPARAM>(position), 0);
+        lastPosition = position;
+    }
+}
+
+void Player::Run() {
+    int lastPosition = -1;
+    for (size_t index = startIndex_; index < events_.size(); ++index) {
+        const HookEvent& event = events_[index].record;
+        if (IsHandedBack(event.message)) {
+            Finish(event.message, index);
+            return;
+        }
+        const uint32_t previousTime = index > startIndex_ ? events_[index - 1].record.time : 0;
+        const uint32_t gap = IsInput(event) ? GapBefore(speed_, previousTime, event.time) : 0;
+        if (!Wait(gap) || !Play(events_[index]) || !Wait(0)) {
+            break;
+        }
+        PostProgress(index, lastPosition);
+    }
+    Finish(0, 0);
+}
+
+void Player::Finish(uint32_t kind, size_t index) {
+    running_ = false;
+    ::PostMessageA(mainWindow_, MSG_PLAYBACK_STOPPED, kind, static_cast<LPARAM>(index));
+}
+
+bool Player::Play(const Event& item) {
+    const HookEvent& event = item.record;
+    if (kClassifier.IsKeyboardMsg(event.message)) {
+        const bool press = event.message == WM_KEYDOWN || event.message == WM_SYSKEYDOWN;
+        const bool release = event.message == WM_KEYUP || event.message == WM_SYSKEYUP;
+        if (press || release) {
+            SendMarked({KeyInput(event.paramL & 0xFF, release, event.paramH)});
+        }
+        return true;
+    }
+    if (kClassifier.IsMouseMsg(JournalForm(event))) {
+        SendMarked({MouseInput(VirtualDesk::Current(), event.paramL, event.paramH, event.message)});
+        ::PostMessageA(mainWindow_, MSG_MOUSE_POSITION, static_cast<WPARAM>(event.paramL),
+                       static_cast<LPARAM>(event.paramH));
+        return true;
+    }
+    return PerformCommand(event.message, event.paramL, event.paramH, item.payload,
+                          [this](uint32_t milliseconds) { return Wait(milliseconds); });
+}
+
+} // namespace tessaly::qjn

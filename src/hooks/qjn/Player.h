@@ -1,0 +1,50 @@
+// Playback: sends a macro's events as input, on a thread of the library's own.
+#pragma once
+
+#include "../HookApi.h"
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tessaly::qjn {
+
+class Player {
+  public:
+    Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+    ~Player();
+
+    // False when a playback is still running.
+    bool Start(HWND mainWindow, const HookMacro& macro, int startIndex, HWND progressWindow);
+    // Ends a running playback; it posts its stopped message as it ends.
+    void Stop();
+
+  private:
+    // The library's own copy: the program may change its list while this one plays.
+    struct Event {
+        HookEvent record;
+        std::string payload;
+    };
+
+    void Run();
+    // Posts the one stopped message of this playback.
+    void Finish(uint32_t kind, size_t index);
+    // Sends one input event or performs one command; false when stopped meanwhile.
+    bool Play(const Event& event);
+    bool Wait(uint32_t milliseconds) const;
+    void PostProgress(size_t index, int& lastPosition) const;
+
+    std::vector<Event> events_;
+    uint32_t speed_ = 0;
+    size_t startIndex_ = 0;
+    HWND mainWindow_ = nullptr;
+    HWND progressWindow_ = nullptr;
+    HANDLE stopEvent_;
+    std::atomic<bool> running_{false};
+    std::thread thread_;
+};
+
+} // namespace tessaly::qjn
