@@ -316,14 +316,7 @@ void ReadProgramEntries(LineReader& reader, CProgramList& programs) {
     });
 }
 
-void ReadCurrentKeystrokeContent(LineReader& reader, CMacroEvents& content) {
-    content.programTitle = reader.Text();
-    content.speed = reader.Number();
-    content.repeatType = reader.Number();
-    content.repeatCount = reader.Number();
-    content.repeatHours = reader.Number();
-    content.repeatMinutes = reader.Number();
-    content.repeatSeconds = reader.Number();
+void ReadActivationAndReserved(LineReader& reader, CMacroEvents& content) {
     content.activateTitle = reader.Text();
     content.activateProgram = reader.Text();
     content.activateParameters = reader.Text();
@@ -332,6 +325,17 @@ void ReadCurrentKeystrokeContent(LineReader& reader, CMacroEvents& content) {
     for (int& value : content.reserved) {
         value = reader.Number();
     }
+}
+
+void ReadCurrentKeystrokeContent(LineReader& reader, CMacroEvents& content) {
+    content.programTitle = reader.Text();
+    content.speed = reader.Number();
+    content.repeatType = reader.Number();
+    content.repeatCount = reader.Number();
+    content.repeatHours = reader.Number();
+    content.repeatMinutes = reader.Number();
+    content.repeatSeconds = reader.Number();
+    ReadActivationAndReserved(reader, content);
     content.showProgress = reader.Number();
     ForEachEntry(reader, reader.Number(), [&] {
         MacroEvent event = ReadCurrentEvent(reader);

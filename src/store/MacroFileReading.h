@@ -71,6 +71,9 @@ void ReadHeadFrom14(LineReader& reader, RecordDraft& draft);
 void ReadCurrentHead(LineReader& reader, RecordDraft& draft);
 // Program entries of three lines each (program, parameters, window state).
 void ReadProgramEntries(LineReader& reader, CProgramList& programs);
+// The four activation texts, the activation delay and the four reserved numbers, as versions 1.4
+// on store them.
+void ReadActivationAndReserved(LineReader& reader, CMacroEvents& content);
 // A keystroke macro's settings and events as the current version and version 1.5 store them.
 void ReadCurrentKeystrokeContent(LineReader& reader, CMacroEvents& content);
 // An event whose command text was stored as a number: the number is no text, so the event gets

@@ -148,14 +148,7 @@ void ReadContent14(LineReader& reader, RecordDraft& draft) {
     content.programTitle = reader.Text();
     content.speed = reader.Number();
     content.repeatCount = reader.Number();
-    content.activateTitle = reader.Text();
-    content.activateProgram = reader.Text();
-    content.activateParameters = reader.Text();
-    content.activateFolder = reader.Text();
-    content.activateDelay = reader.Number();
-    for (int& value : content.reserved) {
-        value = reader.Number();
-    }
+    ReadActivationAndReserved(reader, content);
     ReadEvents14(reader, content.events);
 }
 
