@@ -1,0 +1,159 @@
+#include "InstanceWin32.h"
+
+#include "SettingsRegistryWin32.h"
+
+#include <vector>
+
+namespace tessaly {
+
+namespace {
+
+constexpr char kHandOffSection[] = "Tessaly";
+constexpr char kHandOffKey[] = "FileName";
+// A full file name and its terminating zero.
+constexpr DWORD kHandOffNameBuffer = 261;
+constexpr DWORD kTempPathLimit = 260;
+
+UniqueHandle CreateCountToOne(const char* name) {
+    return UniqueHandle(::CreateSemaphoreA(nullptr, 0, 1, name));
+}
+
+} // namespace
+
+bool RunningInstance::OpenExisting() {
+    const UniqueHandle running(::OpenSemaphoreA(SYNCHRONIZE, FALSE, kRunningSemaphoreName));
+    return running != nullptr;
+}
+
+bool RunningInstance::Claim() {
+    running_ = CreateCountToOne(kRunningSemaphoreName);
+    refresh_ = CreateCountToOne(kRefreshSemaphoreName);
+    return running_ != nullptr;
+}
+
+std::optional<std::string> RunningInstance::TakeHandOff() {
+    if (!refresh_ || ::WaitForSingleObject(refresh_.get(), 0) != WAIT_OBJECT_0) {
+        return std::nullopt;
+    }
+    const std::string path = HandOffFilePath();
+    if (path.empty()) {
+        return std::string();
+    }
+    char name[kHandOffNameBuffer] = {};
+    ::GetPrivateProfileStringA(kHandOffSection, kHandOffKey, "", name, kHandOffNameBuffer,
+                               path.c_str());
+    ::DeleteFileA(path.c_str());
+    return std::string(name);
+}
+
+std::string HandOffFilePath() {
+    char folder[kTempPathLimit + 1] = {};
+    const DWORD length = ::GetTempPathA(kTempPathLimit, folder);
+    if (length == 0 || length > kTempPathLimit) {
+        return {};
+    }
+    // The system ends the folder with a backslash.
+    return std::string(folder, length) + "~vdktemp.ini";
+}
+
+bool HandOffFile(std::string_view fileName) {
+    const std::string path = HandOffFilePath();
+    if (path.empty()) {
+        return false;
+    }
+    if (!::WritePrivateProfileStringA(kHandOffSection, kHandOffKey, std::string(fileName).c_str(),
+                                      path.c_str())) {
+        return false;
+    }
+    const UniqueHandle refresh(
+        ::OpenSemaphoreA(SEMAPHORE_MODIFY_STATE, FALSE, kRefreshSemaphoreName));
+    // A count already at its maximum means an announcement is still pending: the receiver reads
+    // the file once and finds this name, written last.
+    if (refresh && (::ReleaseSemaphore(refresh.get(), 1, nullptr) ||
+                    ::GetLastError() == ERROR_TOO_MANY_POSTS)) {
+        return true;
+    }
+    // Nobody will consume the file.
+    ::DeleteFileA(path.c_str());
+    return false;
+}
+
+std::string ProgramPath() {
+    // Paths may exceed MAX_PATH; a filled buffer means the path was cut.
+    std::vector<char> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length =
+            ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < buffer.size()) {
+            return std::string(buffer.data(), length);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string AutoStartCommand(std::string_view programPath) {
+    std::string command(programPath);
+    if (command.find(' ') != std::string::npos) {
+        command = '"' + command + '"';
+    }
+    return command + " /m";
+}
+
+bool IsAutoStartSet(std::string_view keyPath) {
+    HKEY opened = nullptr;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, std::string(keyPath).c_str(), 0, KEY_QUERY_VALUE,
+                        &opened) != ERROR_SUCCESS) {
+        return false;
+    }
+    const UniqueRegistryKey key(opened);
+    DWORD size = 0;
+    if (::RegQueryValueExA(key.get(), kAutoStartValueName, nullptr, nullptr, nullptr, &size) !=
+            ERROR_SUCCESS ||
+        size == 0) {
+        return false;
+    }
+    std::vector<char> data(size);
+    if (::RegQueryValueExA(key.get(), kAutoStartValueName, nullptr, nullptr,
+                           reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS) {
+        return false;
+    }
+    // A text holding only its terminating zero is empty.
+    return size > 0 && data[0] != '\0';
+}
+
+bool SetAutoStart(bool on, std::string_view keyPath) {
+    const std::string path(keyPath);
+    HKEY opened = nullptr;
+    if (!on) {
+        const LONG result =
+            ::RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_SET_VALUE, &opened);
+        if (result == ERROR_FILE_NOT_FOUND) {
+            return true;
+        }
+        if (result != ERROR_SUCCESS) {
+            return false;
+        }
+        const UniqueRegistryKey key(opened);
+        const LONG deleted = ::RegDeleteValueA(key.get(), kAutoStartValueName);
+        return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND;
+    }
+    const std::string program = ProgramPath();
+    if (program.empty()) {
+        return false;
+    }
+    const std::string command = AutoStartCommand(program);
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                          KEY_SET_VALUE, nullptr, &opened, nullptr) != ERROR_SUCCESS) {
+        return false;
+    }
+    const UniqueRegistryKey key(opened);
+    // The terminating zero is stored with the text, as the registry documents for REG_SZ.
+    return ::RegSetValueExA(key.get(), kAutoStartValueName, 0, REG_SZ,
+                            reinterpret_cast<const BYTE*>(command.c_str()),
+                            static_cast<DWORD>(command.size() + 1)) == ERROR_SUCCESS;
+}
+
+} // namespace tessaly

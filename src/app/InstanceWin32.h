@@ -1,0 +1,69 @@
+// One running instance per session, the hand-off of a macro file name from a later start to the
+// running instance, and the value that starts the program hidden when the user logs on.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace tessaly {
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const { ::CloseHandle(handle); }
+};
+using UniqueHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
+
+// Its existence alone marks a running instance; nobody waits on it.
+inline constexpr char kRunningSemaphoreName[] = "Vandrisko is Running";
+// Raised by a later start to announce a hand-off; counts to 1 at most.
+inline constexpr char kRefreshSemaphoreName[] = "Vandrisko Refresh File";
+
+// The semaphores of the running instance; they live as long as this object.
+class RunningInstance {
+  public:
+    // Whether another instance holds the running semaphore. Leaves nothing open.
+    static bool OpenExisting();
+
+    // Creates both semaphores and keeps them. False when the running semaphore cannot be created;
+    // without the refresh semaphore the instance simply never receives a hand-off.
+    bool Claim();
+
+    // What the hand-off poll calls: nothing while no hand-off is announced, otherwise the name
+    // last written (empty when the hand-off file could not be read). The file is deleted, and
+    // every announcement made since the previous poll is consumed by this one.
+    std::optional<std::string> TakeHandOff();
+
+  private:
+    UniqueHandle running_;
+    UniqueHandle refresh_;
+};
+
+// "~vdktemp.ini" in the user's temporary folder; empty when the folder cannot be found.
+std::string HandOffFilePath();
+
+// What a later start does instead of running: writes the name for the running instance and
+// announces it. False when nothing could be handed over; no hand-off file is then left behind.
+bool HandOffFile(std::string_view fileName);
+
+inline constexpr std::string_view kAutoStartKeyPath =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+inline constexpr char kAutoStartValueName[] = "Tessaly";
+
+// The full path of the program's own file.
+std::string ProgramPath();
+
+// The command the auto-start value holds: the program path, quoted when it holds a space, and
+// " /m" to start hidden with the triggers armed.
+std::string AutoStartCommand(std::string_view programPath);
+
+// Under HKEY_CURRENT_USER; the key is a parameter so that tests leave the user's own alone.
+bool IsAutoStartSet(std::string_view keyPath = kAutoStartKeyPath);
+// Writes the value with this program's path, or deletes it. Whether the registry now holds what
+// was asked.
+bool SetAutoStart(bool on, std::string_view keyPath = kAutoStartKeyPath);
+
+} // namespace tessaly
