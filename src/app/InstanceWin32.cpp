@@ -1,6 +1,6 @@
 #include "InstanceWin32.h"
 
-#include "SettingsRegistryWin32.h"
+#include "../ui/HandlesWin32.h"
 
 #include <vector>
 

@@ -2,20 +2,15 @@
 // running instance, and the value that starts the program hidden when the user logs on.
 #pragma once
 
+#include "../ui/HandlesWin32.h"
+
 #include <windows.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 namespace tessaly {
-
-struct HandleCloser {
-    void operator()(HANDLE handle) const { ::CloseHandle(handle); }
-};
-using UniqueHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
 
 // Its existence alone marks a running instance; nobody waits on it.
 inline constexpr char kRunningSemaphoreName[] = "Vandrisko is Running";

@@ -3,18 +3,13 @@
 #pragma once
 
 #include "app/Settings.h"
+#include "ui/HandlesWin32.h"
 
 #include <windows.h>
 
-#include <memory>
 #include <string>
 
 namespace tessaly {
-
-struct RegistryKeyCloser {
-    void operator()(HKEY key) const { ::RegCloseKey(key); }
-};
-using UniqueRegistryKey = std::unique_ptr<std::remove_pointer_t<HKEY>, RegistryKeyCloser>;
 
 // Values under a key of HKEY_CURRENT_USER: the program's own key, or another one so that tests
 // leave the user's settings alone. REG_SZ and REG_EXPAND_SZ values are Text, REG_DWORD values

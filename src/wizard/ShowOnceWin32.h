@@ -2,10 +2,9 @@
 #pragma once
 
 #include "../skins/SkinDialogWin32.h"
+#include "../ui/HandlesWin32.h"
 
-#include <memory>
 #include <string>
-#include <type_traits>
 
 namespace tessaly {
 
@@ -25,14 +24,10 @@ class CShowOnceDlg : public CSkinDialog {
     bool OnCommand(int id, int code) override;
 
   private:
-    struct FontDeleter {
-        void operator()(HFONT font) const { ::DeleteObject(font); }
-    };
-
     std::string caption_;
     std::string text_;
     std::string profilePath_;
-    std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> boldFont_;
+    UniqueFont boldFont_;
 };
 
 // Shows `text` unless the user switched the message `name` off; checking the box and pressing OK
