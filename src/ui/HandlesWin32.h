@@ -23,4 +23,24 @@ struct GdiObjectDeleter {
 };
 using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
 
+struct IconDestroyer {
+    void operator()(HICON icon) const { ::DestroyIcon(icon); }
+};
+using UniqueIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDestroyer>;
+
+struct ModuleFreer {
+    void operator()(HMODULE module) const { ::FreeLibrary(module); }
+};
+using UniqueModule = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleFreer>;
+
+// An entry point of a loaded library by its name, typed; null when the library or the name is
+// missing.
+template <typename Function> Function BindEntryPoint(const UniqueModule& module, const char* name) {
+    if (!module) {
+        return nullptr;
+    }
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void*>(::GetProcAddress(module.get(), name)));
+}
+
 } // namespace tessaly

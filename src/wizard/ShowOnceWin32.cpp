@@ -60,8 +60,42 @@ BOOL CShowOnceDlg::OnInitDialog() {
         boldFont_.reset(::CreateFontIndirectA(&font));
         ::SendMessageW(textControl, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), TRUE);
     }
+    FitTextHeight();
     ::CheckDlgButton(Handle(), IDC_DONT_SHOW, BST_UNCHECKED);
     return TRUE;
+}
+
+// Longer messages make the box taller instead of being cut off: the text grows to its height,
+// and the check box, the button and the frame move down with it.
+void CShowOnceDlg::FitTextHeight() {
+    const HWND textControl = Item(IDC_PROMPT);
+    RECT text{};
+    ::GetWindowRect(textControl, &text);
+    ::MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&text), 2);
+    RECT needed{0, 0, text.right - text.left, 0};
+    const HDC dc = ::GetDC(textControl);
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(textControl, WM_GETFONT, 0, 0));
+    const HGDIOBJ previous = ::SelectObject(dc, font);
+    ::DrawTextA(dc, text_.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(textControl, dc);
+    const int grow = needed.bottom - (text.bottom - text.top);
+    if (grow <= 0) {
+        return;
+    }
+    ::SetWindowPos(textControl, nullptr, 0, 0, text.right - text.left, needed.bottom,
+                   SWP_NOMOVE | SWP_NOZORDER);
+    for (const int below : {IDC_DONT_SHOW, IDOK}) {
+        RECT place{};
+        ::GetWindowRect(Item(below), &place);
+        ::MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&place), 2);
+        ::SetWindowPos(Item(below), nullptr, place.left, place.top + grow, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER);
+    }
+    RECT frame{};
+    ::GetWindowRect(Handle(), &frame);
+    ::SetWindowPos(Handle(), nullptr, 0, 0, frame.right - frame.left,
+                   frame.bottom - frame.top + grow, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 // OK and the close box (which arrives as Cancel) both remember the box as "ShowMsgs".

@@ -24,6 +24,8 @@ class CShowOnceDlg : public CSkinDialog {
     bool OnCommand(int id, int code) override;
 
   private:
+    void FitTextHeight();
+
     std::string caption_;
     std::string text_;
     std::string profilePath_;

@@ -67,6 +67,33 @@ TEST_F(ShowOnce, DialogShowsItsCaptionAndTextAndStartsUnchecked) {
     EXPECT_EQ(Stored("ShowMsgs"), 1);
 }
 
+RECT ScreenRect(HWND window) {
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    return rect;
+}
+
+TEST_F(ShowOnce, LongTextGrowsTheBoxAndKeepsTheControlsBelowIt) {
+    CShowOnceDlg shortBox("Box caption", "Some text", profile_);
+    ASSERT_TRUE(shortBox.Create(nullptr));
+    std::string longText;
+    for (int paragraph = 0; paragraph < 8; ++paragraph) {
+        longText += "A paragraph long enough to wrap over more than one line of the box.\n\n";
+    }
+    CShowOnceDlg longBox("Box caption", longText, profile_);
+    ASSERT_TRUE(longBox.Create(nullptr));
+
+    const RECT shortFrame = ScreenRect(shortBox.Handle());
+    const RECT longFrame = ScreenRect(longBox.Handle());
+    EXPECT_GT(longFrame.bottom - longFrame.top, shortFrame.bottom - shortFrame.top);
+    const RECT text = ScreenRect(longBox.Item(IDC_PROMPT));
+    const RECT check = ScreenRect(longBox.Item(IDC_DONT_SHOW));
+    const RECT ok = ScreenRect(longBox.Item(IDOK));
+    EXPECT_GE(check.top, text.bottom);
+    EXPECT_GT(ok.top, check.top);
+    EXPECT_LE(ok.bottom, longFrame.bottom);
+}
+
 TEST_F(ShowOnce, ClosedWithTheBoxClearedItAppearsAgain) {
     Answer cleared{false, IDOK};
     EXPECT_EQ(ShowAnswering(profile_, cleared), 1);

@@ -1,0 +1,94 @@
+#include "MacroAppWin32.h"
+
+#include "../mainwnd/MainDlgWin32.h"
+#include "../resources/resource.h"
+#include "ShellOpenWin32.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+#include <winsock.h>
+
+namespace tessaly {
+namespace {
+
+constexpr int kStartHidden = 1;
+
+std::string FolderOf(const std::string& path) {
+    const size_t separator = path.find_last_of("\\/");
+    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}
+
+// The libraries the program's windows need, for as long as it runs.
+class RuntimeLibraries {
+  public:
+    RuntimeLibraries() {
+        WSADATA sockets{};
+        ::WSAStartup(MAKEWORD(1, 1), &sockets);
+        richEdit_.reset(::LoadLibraryA("riched20.dll"));
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+        ::InitCommonControlsEx(&controls);
+        comStarted_ = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    }
+    RuntimeLibraries(const RuntimeLibraries&) = delete;
+    RuntimeLibraries& operator=(const RuntimeLibraries&) = delete;
+    ~RuntimeLibraries() {
+        if (comStarted_) {
+            ::CoUninitialize();
+        }
+        ::WSACleanup();
+    }
+
+  private:
+    UniqueModule richEdit_;
+    bool comStarted_ = false;
+};
+
+} // namespace
+
+int CMacroApp::Run(HINSTANCE instance, const char* commandLine) {
+    RuntimeLibraries libraries;
+    const std::string programFolder = FolderOf(ProgramPath());
+    helpFilePath_ = HelpFolderOf(programFolder);
+
+    const StartRequest request = ParseStartRequest(SplitCommandLine(commandLine));
+    switch (request.kind) {
+    case StartKind::EndAtOnce:
+        return 0;
+    case StartKind::ExportedMacro:
+        // An exported macro plays itself through the player it carries; that start arrives with
+        // the exported executables.
+        return 0;
+    case StartKind::Runtime:
+        runtimeFlag_ = 1;
+        break;
+    case StartKind::Program:
+        break;
+    }
+    startFlags_ = request.startHidden ? kStartHidden : 0;
+    return RunMainWindow(instance, request);
+}
+
+int CMacroApp::RunMainWindow(HINSTANCE instance, const StartRequest& request) {
+    MainWindowStart start{request, &instance_, FolderOf(ProgramPath()), helpFilePath_};
+    CMainDlg mainWindow(std::move(start));
+    if (!mainWindow.Create(nullptr, instance)) {
+        return 1;
+    }
+    if ((startFlags_ & kStartHidden) != 0 && mainWindow.Handle() != nullptr) {
+        mainWindow.ActivateHotKeysAndHide();
+    }
+    const HACCEL accelerators = ::LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_MENU_MAIN));
+    MSG message;
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        const HWND window = mainWindow.Handle();
+        if (window != nullptr && (::TranslateAcceleratorW(window, accelerators, &message) ||
+                                  ::IsDialogMessageW(window, &message))) {
+            continue;
+        }
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+} // namespace tessaly

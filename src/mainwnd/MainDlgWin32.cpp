@@ -1,0 +1,632 @@
+#include "MainDlgWin32.h"
+
+#include "../app/AboutDlgWin32.h"
+#include "../app/HandOff.h"
+#include "../app/ShellOpenWin32.h"
+#include "../resources/resource.h"
+#include "../store/MacroFile.h"
+#include "../triggers/HotKeyRegistrationWin32.h"
+#include "../ui/MessageBoxWin32.h"
+#include "../wizard/SampleMacrosDlgWin32.h"
+#include "../wizard/ShowOnceWin32.h"
+#include "FileDialogsWin32.h"
+#include "MainWindowText.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <array>
+
+namespace tessaly {
+namespace {
+
+enum TimerId : UINT_PTR {
+    kHandOffTimer = 1,
+    kRunModeTimer = 4,
+    kSampleOfferTimer = 5,
+};
+
+// Hot-key identifiers besides the rows' own (0 and up).
+enum HotKeyId : int {
+    kActivationHotKeyId = -1,
+    kStopHotKeyId = -2,
+    kEnableDisableHotKeyId = -3,
+};
+
+// The commands whose operations arrive with the macro list's editing, playback, the wizard,
+// preferences and skins; until then their items and buttons stay disabled.
+constexpr std::array kMenuCommandsStillToCome = {
+    ID_FILE_NEW,   ID_FILE_OPEN,        ID_FILE_SAVE,      ID_FILE_SAVEAS,    ID_FILE_IMPORT,
+    ID_FILE_PRINT, ID_FILE_PREFERENCES, ID_MACRO_ADD,      ID_MACRO_EDIT,     ID_MACRO_DELETE,
+    IDC_RUN,       ID_MACRO_COPY,       ID_MACRO_SHORTCUT, ID_OPTIONS_SECURE, ID_OPTIONS_SKIN,
+};
+constexpr std::array kButtonsStillToCome = {IDC_ADD,     IDC_EDIT, IDC_DELETE,
+                                            IDC_DISABLE, IDC_RUN,  IDC_SCHEDULE};
+
+constexpr std::array<const char*, 5> kColumnHeaders = {"Trigger", "Trigger Type", "Description",
+                                                       "Type", "Date"};
+
+// The list images, in the order of RowImage.
+constexpr std::array kRowIcons = {IDI_MACRO_ENABLED, IDI_MACRO_DISABLED, IDI_SECURE_ENABLED,
+                                  IDI_SECURE_DISABLED};
+
+void SetItemText(HWND list, int row, int column, const std::string& text) {
+    LVITEMA item{};
+    item.iSubItem = column;
+    item.pszText = const_cast<char*>(text.c_str());
+    ::SendMessageA(list, LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+}
+
+// The command line names files relative to the folder it was given in; the running instance
+// that may receive the name works elsewhere.
+std::string FullPathOf(const std::string& name) {
+    char full[MAX_PATH] = {};
+    const DWORD length = ::GetFullPathNameA(name.c_str(), sizeof full, full, nullptr);
+    return length > 0 && length < sizeof full ? std::string(full) : name;
+}
+
+BOOL CALLBACK HideOwnedPopup(HWND window, LPARAM owner) {
+    if (::GetWindow(window, GW_OWNER) == reinterpret_cast<HWND>(owner)) {
+        ::ShowWindow(window, SW_HIDE);
+    }
+    return TRUE;
+}
+
+} // namespace
+
+CMainDlg::CMainDlg(MainWindowStart start)
+    : CSkinDialog(IDD_MAIN), start_(std::move(start)), vocabulary_(keyNames_) {}
+
+CMainDlg::~CMainDlg() = default;
+
+BOOL CMainDlg::OnInitDialog() {
+    AddAboutToSystemMenu();
+    updater_.Load(start_.programFolder);
+    hooks_.Load(start_.programFolder);
+    SetIcons();
+    SetUpMacroList();
+    settingsBackend_.OpenOrCreateKey();
+    ::CheckMenuItem(::GetMenu(Handle()), ID_OPTIONS_AUTOSTART,
+                    MF_BYCOMMAND | (IsAutoStartSet() ? MF_CHECKED : MF_UNCHECKED));
+    ReadSettings();
+    currentFileName_ =
+        start_.request.fileName ? FullPathOf(*start_.request.fileName) : settings_.lastFileName;
+    LoadMacroFile();
+    RegisterAlwaysOnHotKeys();
+    DisableCommandsStillToCome();
+    ::DeleteMenu(::GetMenu(Handle()), ID_MACRO_EXPORT, MF_BYCOMMAND);
+    ::DrawMenuBar(Handle());
+
+    // Run mode plays one macro and ends: it takes no part in the single-instance scheme and is
+    // never shown.
+    if (start_.request.runTrigger) {
+        runMode_ = true;
+        ::SetTimer(Handle(), kRunModeTimer, 250, nullptr);
+        return TRUE;
+    }
+    if (!TakePartAsSingleInstance()) {
+        return TRUE;
+    }
+    ListView_SetExtendedListViewStyle(Item(IDC_MACRO_LIST), LVS_EX_FULLROWSELECT);
+    if (!start_.request.startHidden) {
+        ::ShowWindow(Handle(), SW_SHOWNORMAL);
+    }
+    CreateScheduler();
+    ::SetTimer(Handle(), kHandOffTimer, 100, nullptr);
+    if (hooks_.installKeyboardHook) {
+        hooks_.installKeyboardHook(Handle());
+    }
+    ShowOnceMessage(Handle(), IntroMessageText(), std::string(kProgramName), "IntroMsg",
+                    ApplicationProfilePath());
+    if (currentFileName_ == kSampleFileName) {
+        ::SetTimer(Handle(), kSampleOfferTimer, 250, nullptr);
+    }
+    return TRUE;
+}
+
+void CMainDlg::AddAboutToSystemMenu() {
+    const HMENU systemMenu = ::GetSystemMenu(Handle(), FALSE);
+    char text[64] = {};
+    if (systemMenu == nullptr ||
+        ::LoadStringA(::GetModuleHandleA(nullptr), IDS_ABOUTBOX, text, sizeof text) == 0) {
+        return;
+    }
+    ::AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuA(systemMenu, MF_STRING, IDM_ABOUTBOX, text);
+}
+
+void CMainDlg::SetIcons() {
+    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    largeIcon_.reset(static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_TESSALY),
+                                                     IMAGE_ICON, ::GetSystemMetrics(SM_CXICON),
+                                                     ::GetSystemMetrics(SM_CYICON), 0)));
+    smallIcon_.reset(static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_TESSALY),
+                                                     IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+                                                     ::GetSystemMetrics(SM_CYSMICON), 0)));
+    ::SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon_.get()));
+    ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+}
+
+void CMainDlg::SetUpMacroList() {
+    const HWND list = Item(IDC_MACRO_LIST);
+    const int widthOfM = static_cast<int>(
+        ::SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>("M")));
+    for (size_t column = 0; column < kColumnHeaders.size(); ++column) {
+        LVCOLUMNA header{};
+        header.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+        header.fmt = LVCFMT_LEFT;
+        header.pszText = const_cast<char*>(kColumnHeaders[column]);
+        header.cx = static_cast<int>(::SendMessageA(list, LVM_GETSTRINGWIDTHA, 0,
+                                                    reinterpret_cast<LPARAM>(header.pszText))) +
+                    widthOfM;
+        header.iSubItem = static_cast<int>(column);
+        ::SendMessageA(list, LVM_INSERTCOLUMNA, column, reinterpret_cast<LPARAM>(&header));
+    }
+    // The list owns its image list and destroys it with itself.
+    const HIMAGELIST images =
+        ::ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, static_cast<int>(kRowIcons.size()), 0);
+    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    for (const int iconId : kRowIcons) {
+        const UniqueIcon icon(static_cast<HICON>(
+            ::LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON, 16, 16, 0)));
+        ::ImageList_AddIcon(images, icon.get());
+    }
+    ListView_SetImageList(list, images, LVSIL_SMALL);
+}
+
+void CMainDlg::ReadSettings() {
+    RECT window{};
+    ::GetWindowRect(Handle(), &window);
+    settings_.windowLeft = window.left;
+    settings_.windowTop = window.top;
+    settings_.windowRight = window.right;
+    settings_.windowBottom = window.bottom;
+    if (ReadAllSettings(settingsBackend_, protector_, start_.programFolder, settings_)) {
+        ::MoveWindow(Handle(), settings_.windowLeft, settings_.windowTop,
+                     settings_.windowRight - settings_.windowLeft,
+                     settings_.windowBottom - settings_.windowTop, TRUE);
+    }
+}
+
+void CMainDlg::RegisterAlwaysOnHotKeys() {
+    RegisterHotKeyText(Handle(), kStopHotKeyId, settings_.macroStopHotKey, vocabulary_);
+    RegisterHotKeyText(Handle(), kEnableDisableHotKeyId, settings_.enableDisableHotKey,
+                       vocabulary_);
+}
+
+// A later start hands its file over to the running instance and ends; the first start claims
+// the running instance's place.
+bool CMainDlg::TakePartAsSingleInstance() {
+    if (RunningInstance::OpenExisting()) {
+        HandOffFile(currentFileName_);
+        ::PostQuitMessage(0);
+        return false;
+    }
+    if (!start_.instance->Claim()) {
+        ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+        return false;
+    }
+    return true;
+}
+
+// The scheduler is an optional sibling program; without it scheduling offers its web site.
+void CMainDlg::CreateScheduler() {
+    CLSID schedulerClass{};
+    if (FAILED(::CLSIDFromProgID(L"Quorvel.Application", &schedulerClass))) {
+        return;
+    }
+    IDispatch* object = nullptr;
+    if (SUCCEEDED(::CoCreateInstance(schedulerClass, nullptr, CLSCTX_SERVER, IID_IDispatch,
+                                     reinterpret_cast<void**>(&object)))) {
+        scheduler_.reset(object);
+    }
+}
+
+void CMainDlg::DisableCommandsStillToCome() {
+    const HMENU menu = ::GetMenu(Handle());
+    for (const int command : kMenuCommandsStillToCome) {
+        ::EnableMenuItem(menu, command, MF_BYCOMMAND | MF_GRAYED);
+    }
+    for (const int button : kButtonsStillToCome) {
+        ::EnableWindow(Item(button), FALSE);
+    }
+}
+
+void CMainDlg::InsertRow(size_t index) {
+    const MacroRow& row = collection_.Row(index);
+    const bool triggerHidden = (row.image & kImageSecure) != 0 && !secureView_;
+    const std::string trigger = triggerHidden ? std::string() : row.TriggerText();
+    LVITEMA item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE;
+    item.iItem = static_cast<int>(index);
+    item.pszText = const_cast<char*>(trigger.c_str());
+    item.iImage = row.image;
+    const HWND list = Item(IDC_MACRO_LIST);
+    const int at =
+        static_cast<int>(::SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+    SetItemText(list, at, 1, std::string(row.TriggerTypeColumn()));
+    SetItemText(list, at, 2, row.description);
+    SetItemText(list, at, 3, row.typeText);
+    SetItemText(list, at, 4, row.date);
+}
+
+void CMainDlg::ClearRows() {
+    ListView_DeleteAllItems(Item(IDC_MACRO_LIST));
+    collection_.Clear();
+}
+
+void CMainDlg::LoadMacroFile() {
+    const size_t first = collection_.Size();
+    const LoadResult result = tessaly::LoadMacroFile(
+        ResolveMacroFileName(currentFileName_, start_.programFolder), collection_);
+    if (result.status == LoadStatus::UnknownHeader) {
+        ErrorBox(Handle(), IncompatibleFileMessage());
+    }
+    // Whatever could not be read is not this collection's file: a later save must not write
+    // over it.
+    if (result.status != LoadStatus::Loaded) {
+        currentFileName_ = std::string(kUntitled);
+    }
+    for (size_t index = first; index < collection_.Size(); ++index) {
+        InsertRow(index);
+    }
+    UpdateTitle();
+    UpdateStatus();
+}
+
+void CMainDlg::New() {
+    LeaveHotKeyMode();
+    ClearRows();
+    currentFileName_ = std::string(kUntitled);
+    UpdateTitle();
+    EnterHotKeyMode();
+    UpdateStatus();
+}
+
+void CMainDlg::OpenMacroFile(const std::string& fileName) {
+    if (!IsMacroFileName(fileName)) {
+        return;
+    }
+    New();
+    currentFileName_ = fileName;
+    LeaveHotKeyMode();
+    LoadMacroFile();
+}
+
+void CMainDlg::UpdateTitle() {
+    ::SetWindowTextA(Handle(), MainWindowTitle(currentFileName_).c_str());
+}
+
+void CMainDlg::UpdateStatus() {
+    ::SetDlgItemTextA(Handle(), IDC_STATUS, MacroCountText(collection_.Size()).c_str());
+}
+
+// The status line keeps its height at the bottom; the list fills the space between the buttons
+// and the status line.
+void CMainDlg::Layout(int width, int height) {
+    const HWND status = Item(IDC_STATUS);
+    const HWND list = Item(IDC_MACRO_LIST);
+    const HWND button = Item(IDC_ADD);
+    if (status == nullptr || list == nullptr || button == nullptr) {
+        return;
+    }
+    RECT statusRect{};
+    ::GetWindowRect(status, &statusRect);
+    ::MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&statusRect), 2);
+    RECT buttonRect{};
+    ::GetWindowRect(button, &buttonRect);
+    ::MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&buttonRect), 2);
+    const int statusHeight = statusRect.bottom - statusRect.top;
+    const int statusTop = height - statusHeight;
+    ::MoveWindow(status, statusRect.left, statusTop, width - statusRect.left, statusHeight, TRUE);
+    const int listTop = buttonRect.bottom;
+    ::MoveWindow(list, 0, listTop, width, std::max(0, statusTop - 1 - listTop), TRUE);
+}
+
+bool CMainDlg::SaveMacroFile() {
+    if (runMode_ || currentFileName_ == kUntitled) {
+        return true;
+    }
+    const SaveResult result = tessaly::SaveMacroFile(
+        ResolveMacroFileName(currentFileName_, start_.programFolder), collection_);
+    if (!result.ok) {
+        ErrorBox(Handle(), result.error);
+    }
+    return result.ok;
+}
+
+bool CMainDlg::SaveAs() {
+    const std::optional<std::string> name = AskMacroFileName(Handle(), MacroFileDialog::SaveAs);
+    if (!name) {
+        return false;
+    }
+    currentFileName_ = *name;
+    const bool saved = SaveMacroFile();
+    UpdateTitle();
+    return saved;
+}
+
+void CMainDlg::WriteSettings() {
+    RECT window{};
+    ::GetWindowRect(Handle(), &window);
+    settings_.windowLeft = window.left;
+    settings_.windowTop = window.top;
+    settings_.windowRight = window.right;
+    settings_.windowBottom = window.bottom;
+    settings_.lastFileName = currentFileName_;
+    WriteAllSettings(settingsBackend_, protector_, start_.programFolder, settings_);
+}
+
+void CMainDlg::EnterHotKeyMode() {
+    if (hotKeyMode_) {
+        return;
+    }
+    LeaveHotKeyMode();
+    hotKeyMode_ = true;
+    RegisterHotKeyText(Handle(), kActivationHotKeyId, settings_.activationHotKey, vocabulary_);
+}
+
+void CMainDlg::LeaveHotKeyMode() {
+    if (!hotKeyMode_) {
+        return;
+    }
+    ::UnregisterHotKey(Handle(), kActivationHotKeyId);
+    hotKeyMode_ = false;
+}
+
+void CMainDlg::EnableDisableAll() {
+    collection_.ToggleEnableAll();
+    const HWND list = Item(IDC_MACRO_LIST);
+    for (size_t index = 0; index < collection_.Size(); ++index) {
+        LVITEMA item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = static_cast<int>(index);
+        item.iImage = collection_.Row(index).image;
+        ::SendMessageA(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    LeaveHotKeyMode();
+    EnterHotKeyMode();
+}
+
+void CMainDlg::ActivateHotKeysAndHide() {
+    ::ShowWindow(Handle(), SW_HIDE);
+    ::EnumThreadWindows(::GetCurrentThreadId(), HideOwnedPopup, reinterpret_cast<LPARAM>(Handle()));
+    const bool anyEnabled = std::ranges::any_of(
+        collection_.Rows(), [](const MacroRow& row) { return IsEnabledImage(row.image); });
+    if (!anyEnabled) {
+        EnableDisableAll();
+    }
+    EnterHotKeyMode();
+}
+
+void CMainDlg::Restore() {
+    ::ShowWindow(Handle(), SW_SHOWNORMAL);
+    ::SetForegroundWindow(Handle());
+}
+
+void CMainDlg::OnHotKey(int id) {
+    switch (id) {
+    case kActivationHotKeyId:
+        Restore();
+        break;
+    case kEnableDisableHotKeyId:
+        EnableDisableAll();
+        break;
+    default:
+        break;
+    }
+}
+
+// Auto start must never show a mark the registry does not hold.
+void CMainDlg::ToggleAutoStart() {
+    const HMENU menu = ::GetMenu(Handle());
+    const bool wasChecked =
+        (::GetMenuState(menu, ID_OPTIONS_AUTOSTART, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    if (!SetAutoStart(!wasChecked)) {
+        ErrorBox(Handle(), "Tessaly could not change its automatic start in the registry.");
+        return;
+    }
+    ::CheckMenuItem(menu, ID_OPTIONS_AUTOSTART,
+                    MF_BYCOMMAND | (wasChecked ? MF_UNCHECKED : MF_CHECKED));
+}
+
+void CMainDlg::LiveUpdate() {
+    if (!updater_.quillup) {
+        ProgramMessageBox(Handle(), NotAvailableText("Live Update", "quillup.dll"),
+                          MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const std::string product(kProgramName);
+    const std::string host(kUpdateHost);
+    if (updater_.quillup(product.c_str(), "1.0", host.c_str(), settings_.skinName.c_str()) != 0) {
+        ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+    }
+}
+
+void CMainDlg::ShowAbout() {
+    CAboutDlg about;
+    about.DoModal(Handle());
+}
+
+void CMainDlg::OnHandOffTimer() {
+    const std::optional<std::string> fileName = start_.instance->TakeHandOff();
+    if (!fileName) {
+        return;
+    }
+    OpenMacroFile(*fileName);
+    Restore();
+}
+
+// Plays the macro the command line names and ends. The playback itself is the engine's; a
+// trigger no macro has ends the program with the error.
+void CMainDlg::OnRunModeTimer() {
+    const std::string& trigger = *start_.request.runTrigger;
+    if (!trigger.empty() && !collection_.FindByTrigger(trigger)) {
+        ErrorBox(Handle(), "Unable to locate the hotkey", trigger);
+    }
+    ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+}
+
+void CMainDlg::OnSampleOfferTimer() {
+    if (collection_.Size() <= 1) {
+        return;
+    }
+    CSampleMacrosDlg offer;
+    if (offer.DoModal(Handle()) == IDOK) {
+        ListView_SetItemState(Item(IDC_MACRO_LIST), 0, LVIS_SELECTED | LVIS_FOCUSED,
+                              LVIS_SELECTED | LVIS_FOCUSED);
+    }
+}
+
+bool CMainDlg::OnCommand(int id, int /*code*/) {
+    switch (id) {
+    case ID_FILE_EXIT:
+        ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+        return true;
+    case ID_HELP_ABOUT:
+        ShowAbout();
+        return true;
+    case ID_HELP_CONTENTS:
+        ShowHelpTopic(Handle(), start_.helpFolder, kHelpContents);
+        return true;
+    case ID_HELP_HOWTOUSE:
+    case ID_HELP:
+        ShowHelpTopic(Handle(), start_.helpFolder, kHelpHowToUse);
+        return true;
+    case ID_HELP_WEBSITE:
+        OpenWebSite(Handle());
+        return true;
+    case ID_OPTIONS_AUTOSTART:
+        ToggleAutoStart();
+        return true;
+    case ID_HELP_LIVEUPDATE:
+        LiveUpdate();
+        return true;
+    case IDC_ACTIVATE_HIDE:
+        ActivateHotKeysAndHide();
+        return true;
+    case ID_TRAY_RESTORE:
+        Restore();
+        return true;
+    // Enter and Escape in the list must not end the program's only window.
+    case IDOK:
+    case IDCANCEL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainDlg::OnTimer(UINT_PTR id) {
+    switch (id) {
+    case kHandOffTimer:
+        OnHandOffTimer();
+        return true;
+    case kRunModeTimer:
+        ::KillTimer(Handle(), kRunModeTimer);
+        OnRunModeTimer();
+        return true;
+    case kSampleOfferTimer:
+        ::KillTimer(Handle(), kSampleOfferTimer);
+        OnSampleOfferTimer();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
+    switch (message) {
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == IDM_ABOUTBOX) {
+            ShowAbout();
+            return true;
+        }
+        // The title-bar close and minimise do not end the program: they hide it, armed.
+        if ((wParam & 0xFFF0) == SC_CLOSE || (wParam & 0xFFF0) == SC_MINIMIZE) {
+            ActivateHotKeysAndHide();
+            return true;
+        }
+        return false;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE) {
+            LeaveHotKeyMode();
+        }
+        return false;
+    case WM_SIZE:
+        Layout(LOWORD(lParam), HIWORD(lParam));
+        return true;
+    case WM_HOTKEY:
+        OnHotKey(static_cast<int>(wParam));
+        return true;
+    case WM_DROPFILES: {
+        const auto drop = reinterpret_cast<HDROP>(wParam);
+        char name[MAX_PATH] = {};
+        if (::DragQueryFileA(drop, 0, name, sizeof name) > 0) {
+            OpenMacroFile(name);
+        }
+        ::DragFinish(drop);
+        return true;
+    }
+    case WM_CLOSE:
+        OnCloseRequest();
+        return true;
+    // Saving here, while Windows waits for the answer, keeps everything if the session ends;
+    // the program disarms and frees its macros only once the end is certain, so a cancelled
+    // end leaves it working as before.
+    case WM_QUERYENDSESSION:
+        SaveForTheEnd();
+        ::SetWindowLongPtrW(Handle(), DWLP_MSGRESULT, TRUE);
+        result = TRUE;
+        return true;
+    case WM_ENDSESSION:
+        if (wParam != FALSE) {
+            closing_ = true;
+            Clean();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMainDlg::OnCloseRequest() {
+    if (closing_) {
+        return;
+    }
+    closing_ = true;
+    ::ShowWindow(Handle(), SW_HIDE);
+    if (hooks_.unhookKeyboardHook) {
+        hooks_.unhookKeyboardHook();
+    }
+    scheduler_.reset();
+    SaveForTheEnd();
+    Clean();
+    ::DestroyWindow(Handle());
+    ::PostQuitMessage(0);
+}
+
+void CMainDlg::SaveForTheEnd() {
+    if (runMode_) {
+        return;
+    }
+    LeaveHotKeyMode();
+    if (currentFileName_ == kUntitled && !collection_.Empty()) {
+        ProgramMessageBox(Handle(), "Please supply a filename to save your macros to.");
+        SaveAs();
+    } else {
+        SaveMacroFile();
+    }
+    WriteSettings();
+}
+
+void CMainDlg::Clean() {
+    ::KillTimer(Handle(), kHandOffTimer);
+    LeaveHotKeyMode();
+    ClearRows();
+    ::UnregisterHotKey(Handle(), kStopHotKeyId);
+    ::UnregisterHotKey(Handle(), kEnableDisableHotKeyId);
+}
+
+} // namespace tessaly

@@ -1,0 +1,121 @@
+// The main window: the macro list of the current file, the program's menu, and the window that
+// hot keys, timers and the hook libraries talk to. Showing it means editing; hiding it arms the
+// triggers.
+#pragma once
+
+#include "../app/CommandLine.h"
+#include "../app/InstanceWin32.h"
+#include "../app/Settings.h"
+#include "../app/SettingsRegistryWin32.h"
+#include "../language/KeyNamesWin32.h"
+#include "../language/KeyVocabulary.h"
+#include "../skins/SkinDialogWin32.h"
+#include "../store/MacroCollection.h"
+#include "../ui/HandlesWin32.h"
+#include "HookLibrariesWin32.h"
+
+#include <oaidl.h>
+
+#include <string>
+
+namespace tessaly {
+
+// What the application gives its main window: the start's command line and the objects that
+// make it the running instance.
+struct MainWindowStart {
+    StartRequest request;
+    RunningInstance* instance = nullptr;
+    std::string programFolder; // ends in a separator
+    std::string helpFolder;
+};
+
+class CMainDlg : public CSkinDialog {
+  public:
+    explicit CMainDlg(MainWindowStart start);
+    ~CMainDlg() override;
+
+    // Opens a macro file in place of the current one (the hand-off, Open, dropped files). Only
+    // names with the extension ".tsy" are opened; the current macros are dropped unsaved.
+    void OpenMacroFile(const std::string& fileName);
+    // Hides the program's windows and arms the triggers.
+    void ActivateHotKeysAndHide();
+    // Shows the window normally and brings it to the front.
+    void Restore();
+
+  protected:
+    BOOL OnInitDialog() override;
+    bool OnCommand(int id, int code) override;
+    bool OnTimer(UINT_PTR id) override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
+
+  private:
+    // Initialisation, in the order the steps rely on each other.
+    void AddAboutToSystemMenu();
+    void SetIcons();
+    void SetUpMacroList();
+    void ReadSettings();
+    void RegisterAlwaysOnHotKeys();
+    bool TakePartAsSingleInstance();
+    void CreateScheduler();
+    void DisableCommandsStillToCome();
+
+    // The list and the collection.
+    void InsertRow(size_t index);
+    void ClearRows();
+    // Appends the macros of the current file; a file that cannot be read leaves "Untitled".
+    void LoadMacroFile();
+    // Drops every macro: the file becomes "Untitled".
+    void New();
+    void UpdateTitle();
+    void UpdateStatus();
+    void Layout(int width, int height);
+
+    // Saving.
+    bool SaveMacroFile();
+    bool SaveAs();
+    void WriteSettings();
+
+    // Hot-key mode: the triggers armed while the window is hidden.
+    void EnterHotKeyMode();
+    void LeaveHotKeyMode();
+    void EnableDisableAll();
+    void OnHotKey(int id);
+
+    // Commands of the application.
+    void ToggleAutoStart();
+    void LiveUpdate();
+    void ShowAbout();
+    void OnHandOffTimer();
+    void OnRunModeTimer();
+    void OnSampleOfferTimer();
+
+    // The end.
+    void OnCloseRequest();
+    // Saves the macros and the settings as a normal end does (nothing in run mode).
+    void SaveForTheEnd();
+    // Disarms everything and frees the macros.
+    void Clean();
+
+    MainWindowStart start_;
+    RegistrySettingsBackend settingsBackend_;
+    DpapiSecretProtector protector_;
+    Settings settings_;
+    Win32KeyNames keyNames_;
+    KeyVocabulary vocabulary_;
+    HookLibraries hooks_;
+    UpdaterLibrary updater_;
+    MacroCollection collection_;
+    std::string currentFileName_;
+    bool runMode_ = false;
+    bool hotKeyMode_ = false;
+    bool secureView_ = false;
+    bool closing_ = false;
+    struct DispatchReleaser {
+        void operator()(IDispatch* object) const { object->Release(); }
+    };
+    std::unique_ptr<IDispatch, DispatchReleaser> scheduler_;
+    UniqueIcon largeIcon_;
+    UniqueIcon smallIcon_;
+};
+
+} // namespace tessaly

@@ -1,0 +1,17 @@
+// The message boxes every window of the program shows.
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+
+namespace tessaly {
+
+// The error box: title "Error", the error icon, OK; a detail that is given and not empty follows
+// the message in parentheses.
+void ErrorBox(HWND owner, std::string_view message, std::string_view detail = {});
+
+// A box with the program's name as its title; returns the button pressed.
+int ProgramMessageBox(HWND owner, std::string_view text, UINT style = MB_OK);
+
+} // namespace tessaly

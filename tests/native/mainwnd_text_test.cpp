@@ -1,0 +1,51 @@
+#include "mainwnd/MainWindowText.h"
+
+#include <gtest/gtest.h>
+
+namespace tessaly {
+namespace {
+
+TEST(MainWindowText, TitleIsTheFileStemInItsOwnCase) {
+    const struct {
+        std::string_view fileName;
+        std::string_view title;
+    } cases[] = {
+        {"Untitled", "Untitled - Tessaly"},
+        {"Sample Macros.tsy", "Sample Macros - Tessaly"},
+        {R"(C:\My Files\Work.Macros.TSY)", "Work.Macros - Tessaly"},
+        {"D:/macros/games.tsy", "games - Tessaly"},
+        {R"(C:\folder.with.dots\plain)", "plain - Tessaly"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        EXPECT_EQ(MainWindowTitle(c.fileName), c.title);
+    }
+}
+
+TEST(MainWindowText, StatusUsesThePluralForEveryNumber) {
+    EXPECT_EQ(MacroCountText(0), "You have 0 macros");
+    EXPECT_EQ(MacroCountText(1), "You have 1 macros");
+    EXPECT_EQ(MacroCountText(1234), "You have 1234 macros");
+}
+
+TEST(MainWindowText, IntroductionNamesTheProgramTwiceAndTheWebSite) {
+    const std::string text = IntroMessageText();
+    EXPECT_EQ(text.rfind("Tessaly is perfect for all of the reptitive tasks", 0), 0u);
+    EXPECT_NE(text.find("\n\nJust click the <Add> button to begin.\n\nWe hope you enjoy Tessaly.  "
+                        "Please visit our web site at http://"),
+              std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - kMakerWebSite.size()), kMakerWebSite);
+}
+
+TEST(MainWindowText, ShellErrorsHaveTheirTextsAndSuccessHasNone) {
+    EXPECT_EQ(ShellErrorText(2), ShellErrorText(27));
+    EXPECT_EQ(ShellErrorText(3), "It seems that your default Web browser is not properly set up.");
+    EXPECT_EQ(ShellErrorText(31),
+              "There is no application associated with the given filename extension.");
+    EXPECT_EQ(ShellErrorText(5), "The operating system denied access to the specified file. ");
+    EXPECT_TRUE(ShellErrorText(33).empty());
+    EXPECT_TRUE(ShellErrorText(42).empty());
+}
+
+} // namespace
+} // namespace tessaly
