@@ -175,13 +175,19 @@ void CMainDlg::SetUpMacroList() {
     ListView_SetImageList(list, images, LVSIL_SMALL);
 }
 
-void CMainDlg::ReadSettings() {
+// The settings keep the window's screen rectangle: the first start stores where the window
+// opened, every normal end where it was left.
+void CMainDlg::KeepWindowRectangle() {
     RECT window{};
     ::GetWindowRect(Handle(), &window);
     settings_.windowLeft = window.left;
     settings_.windowTop = window.top;
     settings_.windowRight = window.right;
     settings_.windowBottom = window.bottom;
+}
+
+void CMainDlg::ReadSettings() {
+    KeepWindowRectangle();
     if (ReadAllSettings(settingsBackend_, protector_, start_.programFolder, settings_)) {
         ::MoveWindow(Handle(), settings_.windowLeft, settings_.windowTop,
                      settings_.windowRight - settings_.windowLeft,
@@ -348,12 +354,7 @@ bool CMainDlg::SaveAs() {
 }
 
 void CMainDlg::WriteSettings() {
-    RECT window{};
-    ::GetWindowRect(Handle(), &window);
-    settings_.windowLeft = window.left;
-    settings_.windowTop = window.top;
-    settings_.windowRight = window.right;
-    settings_.windowBottom = window.bottom;
+    KeepWindowRectangle();
     settings_.lastFileName = currentFileName_;
     WriteAllSettings(settingsBackend_, protector_, start_.programFolder, settings_);
 }

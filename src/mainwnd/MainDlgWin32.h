@@ -53,6 +53,7 @@ class CMainDlg : public CSkinDialog {
     void AddAboutToSystemMenu();
     void SetIcons();
     void SetUpMacroList();
+    void KeepWindowRectangle();
     void ReadSettings();
     void RegisterAlwaysOnHotKeys();
     bool TakePartAsSingleInstance();
