@@ -547,7 +547,9 @@ TEST_F(HookLibraries, KeyReportsPressesAndReleasesWhileEnabled) {
             return p.message == MSG_KEY_REPORT && p.wParam == key && (p.lParam & 0x80000000) != 0;
         };
     };
-    Send({UserKey('Q', false), UserKey('Q', true), UserKey('W', false, kTessalyInputMarker),
+    // The left Shift is reported as Shift, the key the typed sequences know.
+    Send({UserKey(VK_LSHIFT, false), UserKey('Q', false), UserKey('Q', true),
+          UserKey(VK_LSHIFT, true), UserKey('W', false, kTessalyInputMarker),
           UserKey('W', true, kTessalyInputMarker)});
     const bool reportedQ = main.PumpUntil(lastRelease('Q'));
     enable(0);
@@ -566,7 +568,9 @@ TEST_F(HookLibraries, KeyReportsPressesAndReleasesWhileEnabled) {
                            : p.lParam == 0                                ? " down"
                                                                           : " other"));
     }
-    EXPECT_EQ(reports, (std::vector<std::string>{"Q down", "Q up", "S down", "S up"}));
+    const std::string shift(1, static_cast<char>(VK_SHIFT));
+    EXPECT_EQ(reports, (std::vector<std::string>{shift + " down", "Q down", "Q up", shift + " up",
+                                                 "S down", "S up"}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Recorder.h"
 
 #include "../HookThread.h"
+#include "../LowLevelKeys.h"
 #include "language/EventRecord.h"
 
 namespace tessaly::qjn {
@@ -21,22 +22,6 @@ Recording& CurrentRecording() {
 
 uint32_t ForegroundWindow() {
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(::GetForegroundWindow()));
-}
-
-UINT PlainModifier(UINT virtualKey) {
-    switch (virtualKey) {
-    case VK_LSHIFT:
-    case VK_RSHIFT:
-        return VK_SHIFT;
-    case VK_LCONTROL:
-    case VK_RCONTROL:
-        return VK_CONTROL;
-    case VK_LMENU:
-    case VK_RMENU:
-        return VK_MENU;
-    default:
-        return virtualKey;
-    }
 }
 
 void Append(const HookEvent& event) {

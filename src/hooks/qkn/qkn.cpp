@@ -2,6 +2,7 @@
 // typed-sequence triggers.
 #include "../HookApi.h"
 #include "../HookThread.h"
+#include "../LowLevelKeys.h"
 
 #include <atomic>
 #include <type_traits>
@@ -27,7 +28,8 @@ LRESULT CALLBACK KeyboardProc(int code, WPARAM message, LPARAM data) {
     KeyReports& reports = Reports();
     if (code == HC_ACTION && reports.enabled && key->dwExtraInfo != kTessalyInputMarker) {
         const bool release = message == WM_KEYUP || message == WM_SYSKEYUP;
-        ::PostMessageA(reports.window, MSG_KEY_REPORT, key->vkCode, release ? 0x80000000u : 0);
+        ::PostMessageA(reports.window, MSG_KEY_REPORT, PlainModifier(key->vkCode),
+                       release ? 0x80000000u : 0);
     }
     return ::CallNextHookEx(nullptr, code, message, data);
 }
