@@ -1,0 +1,94 @@
+#include "ChildProcess.h"
+
+#include <algorithm>
+
+namespace tessaly {
+
+namespace {
+
+struct WindowSearch {
+    DWORD processId;
+    std::string_view titleEnd;
+    HWND found;
+};
+
+BOOL CALLBACK CheckWindow(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<WindowSearch*>(parameter);
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    if (processId != search->processId || !::IsWindowVisible(window)) {
+        return TRUE;
+    }
+    char title[256] = {};
+    const int length = ::GetWindowTextA(window, title, sizeof title);
+    if (!std::string_view(title, static_cast<size_t>(length)).ends_with(search->titleEnd)) {
+        return TRUE;
+    }
+    search->found = window;
+    return FALSE;
+}
+
+HWND FindVisibleWindow(DWORD processId, std::string_view titleEnd) {
+    WindowSearch search{processId, titleEnd, nullptr};
+    ::EnumWindows(&CheckWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::string Folder(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    const size_t slash = path.rfind('\\');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+} // namespace
+
+ChildProcess::ChildProcess(const std::string& program, const std::string& arguments) {
+    std::string commandLine = "\"" + program + "\"";
+    if (!arguments.empty()) {
+        commandLine += " " + arguments;
+    }
+    const std::string folder = Folder(program);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          folder.empty() ? nullptr : folder.c_str(), &startup, &started)) {
+        return;
+    }
+    ::CloseHandle(started.hThread);
+    process_.reset(started.hProcess);
+    id_ = started.dwProcessId;
+}
+
+ChildProcess::~ChildProcess() {
+    if (process_ == nullptr) {
+        return;
+    }
+    ::TerminateProcess(process_.get(), 1);
+    ::WaitForSingleObject(process_.get(),
+                          static_cast<DWORD>(std::chrono::milliseconds(kPatience).count()));
+}
+
+HWND ChildProcess::WaitForVisibleWindow(std::string_view titleEnd) const {
+    if (process_ == nullptr) {
+        return nullptr;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (HWND window = FindVisibleWindow(id_, titleEnd)) {
+            return window;
+        }
+        // The millisecond between two looks, cut short when the program ends.
+        if (::WaitForSingleObject(process_.get(), 1) == WAIT_OBJECT_0) {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+bool FileExists(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+} // namespace tessaly

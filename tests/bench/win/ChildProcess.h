@@ -1,0 +1,43 @@
+// A program that a benchmark starts: it runs while its object lives and is ended with it.
+#pragma once
+
+#include "ui/HandlesWin32.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace tessaly {
+
+// Every wait for another process is bounded by this, so a program that never shows its window
+// ends the benchmark with an error instead of hanging it.
+inline constexpr std::chrono::seconds kPatience{60};
+
+class ChildProcess {
+  public:
+    // Starts `program` (a full path) with `arguments`, in the program's own folder as a shortcut
+    // would start it.
+    ChildProcess(const std::string& program, const std::string& arguments);
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    // Ends the program at once and waits until it is gone, so that the next start finds none of
+    // its windows or named objects.
+    ~ChildProcess();
+
+    bool Started() const { return process_ != nullptr; }
+
+    // A visible top-level window of the program whose title ends with `titleEnd`, once there is
+    // one: polled every millisecond; null when the program ends first or the patience runs out.
+    HWND WaitForVisibleWindow(std::string_view titleEnd) const;
+
+  private:
+    UniqueHandle process_;
+    DWORD id_ = 0;
+};
+
+// Whether a file exists at `path`.
+bool FileExists(const std::string& path);
+
+} // namespace tessaly
