@@ -13,7 +13,7 @@ bool CAboutDlg::OnCommand(int id, int code) {
 }
 
 // Over the picture the hand shows that it is a link.
-bool CAboutDlg::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/, INT_PTR& result) {
+bool CAboutDlg::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/, INT_PTR& /*result*/) {
     if (message != WM_SETCURSOR || reinterpret_cast<HWND>(wParam) != Item(IDC_ABOUT_PICTURE)) {
         return false;
     }
@@ -21,7 +21,6 @@ bool CAboutDlg::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/, INT_PT
         ::LoadCursorW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDC_CURSOR_HAND));
     ::SetCursor(hand);
     ::SetWindowLongPtrW(Handle(), DWLP_MSGRESULT, TRUE);
-    result = TRUE;
     return true;
 }
 

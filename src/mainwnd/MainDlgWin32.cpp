@@ -537,7 +537,7 @@ bool CMainDlg::OnTimer(UINT_PTR id) {
     }
 }
 
-bool CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
+bool CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& /*result*/) {
     switch (message) {
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == IDM_ABOUTBOX) {
@@ -579,7 +579,6 @@ bool CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& re
     case WM_QUERYENDSESSION:
         SaveForTheEnd();
         ::SetWindowLongPtrW(Handle(), DWLP_MSGRESULT, TRUE);
-        result = TRUE;
         return true;
     case WM_ENDSESSION:
         if (wParam != FALSE) {

@@ -59,7 +59,9 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPA
 }
 
 INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    INT_PTR result = FALSE;
+    // A handled message answers TRUE unless its handler says otherwise: FALSE would let the
+    // system's default handling run after it (a title-bar close would still close).
+    INT_PTR result = TRUE;
     switch (message) {
     case WM_INITDIALOG:
         return OnInitDialog();

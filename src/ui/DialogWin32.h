@@ -32,7 +32,8 @@ class CDialog {
     virtual bool OnCommand(int id, int code);
     virtual bool OnNotify(const NMHDR& /*header*/, LRESULT& /*result*/) { return false; }
     virtual bool OnTimer(UINT_PTR /*id*/) { return false; }
-    // Every other message; return true when handled, with `result` the dialog procedure's answer.
+    // Every other message; return true when handled. `result` is the dialog procedure's answer,
+    // TRUE unless the handler sets it.
     virtual bool OnMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/,
                            INT_PTR& /*result*/) {
         return false;
