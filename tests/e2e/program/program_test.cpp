@@ -96,22 +96,25 @@ std::string ClassOf(HWND window) {
     return name;
 }
 
+struct DialogSearch {
+    DWORD processId;
+    std::vector<HWND> found;
+};
+
+// Named, not a lambda: the 32-bit build needs the callback's stdcall convention.
+BOOL CALLBACK CollectDialogOf(HWND window, LPARAM data) {
+    auto& search = *reinterpret_cast<DialogSearch*>(data);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    if (owner == search.processId && ClassOf(window) == kDialogClass) {
+        search.found.push_back(window);
+    }
+    return TRUE;
+}
+
 std::vector<HWND> DialogsOf(DWORD processId) {
-    struct Search {
-        DWORD processId;
-        std::vector<HWND> found;
-    } search{processId, {}};
-    ::EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(window, &owner);
-            if (owner == s.processId && ClassOf(window) == kDialogClass) {
-                s.found.push_back(window);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    DialogSearch search{processId, {}};
+    ::EnumWindows(CollectDialogOf, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
