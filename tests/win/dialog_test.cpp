@@ -15,6 +15,7 @@ class RecordingDialog : public CSkinDialog {
     RecordingDialog() : CSkinDialog(IDD_SHOW_ONCE) {}
 
     std::vector<int> commands;
+    int closeRequests = 0;
     bool closeOnOpen = false;
 
   protected:
@@ -28,6 +29,14 @@ class RecordingDialog : public CSkinDialog {
     bool OnCommand(int id, int code) override {
         commands.push_back(id);
         return CSkinDialog::OnCommand(id, code);
+    }
+    // Takes the title-bar close for itself, as the main window does.
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR&) override {
+        if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
+            ++closeRequests;
+            return true;
+        }
+        return false;
     }
 };
 
@@ -49,6 +58,16 @@ TEST(Dialog, ModelessDialogRoutesItsMessagesToTheObject) {
     EXPECT_EQ(dialog.commands, (std::vector<int>{IDC_DONT_SHOW, IDOK}));
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_EQ(dialog.Handle(), nullptr);
+}
+
+TEST(Dialog, AHandledMessageGetsNoDefaultHandlingAfterwards) {
+    RecordingDialog dialog;
+    ASSERT_TRUE(dialog.Create(nullptr));
+    ::SendMessageW(dialog.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(dialog.closeRequests, 1);
+    // The system's own close would have sent Cancel and ended the dialog.
+    EXPECT_TRUE(dialog.commands.empty());
+    EXPECT_TRUE(::IsWindow(dialog.Handle()));
 }
 
 TEST(Dialog, ModalDialogReturnsTheCodeItEndedWith) {
