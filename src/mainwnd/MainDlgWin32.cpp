@@ -11,6 +11,7 @@
 #include "../wizard/ShowOnceWin32.h"
 #include "FileDialogsWin32.h"
 #include "MainWindowText.h"
+#include "TrayIconWin32.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -37,9 +38,10 @@ enum HotKeyId : int {
 // The commands whose operations arrive with the macro list's editing, playback, the wizard,
 // preferences and skins; until then their items and buttons stay disabled.
 constexpr std::array kMenuCommandsStillToCome = {
-    ID_FILE_NEW,   ID_FILE_OPEN,        ID_FILE_SAVE,      ID_FILE_SAVEAS,    ID_FILE_IMPORT,
-    ID_FILE_PRINT, ID_FILE_PREFERENCES, ID_MACRO_ADD,      ID_MACRO_EDIT,     ID_MACRO_DELETE,
-    IDC_RUN,       ID_MACRO_COPY,       ID_MACRO_SHORTCUT, ID_OPTIONS_SECURE, ID_OPTIONS_SKIN,
+    ID_FILE_NEW,     ID_FILE_OPEN,    ID_FILE_SAVE,        ID_FILE_SAVEAS,
+    ID_FILE_IMPORT,  ID_FILE_PRINT,   ID_FILE_PREFERENCES, ID_MACRO_ADD,
+    ID_MACRO_EDIT,   ID_MACRO_DELETE, ID_MACRO_SHORTCUT,   ID_OPTIONS_SECURE,
+    ID_OPTIONS_SKIN, IDC_RUN,         ID_MACRO_COPY,       ID_TRAY_QUICKRECORD,
 };
 constexpr std::array kButtonsStillToCome = {IDC_ADD,     IDC_EDIT, IDC_DELETE,
                                             IDC_DISABLE, IDC_RUN,  IDC_SCHEDULE};
@@ -106,6 +108,12 @@ BOOL CMainDlg::OnInitDialog() {
         return TRUE;
     }
     if (!TakePartAsSingleInstance()) {
+        return TRUE;
+    }
+    tray_.Add(Handle(), IDI_TRAY_SHOWN, WindowTitle());
+    if (!claimed_) {
+        tray_.Remove();
+        ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
         return TRUE;
     }
     ListView_SetExtendedListViewStyle(Item(IDC_MACRO_LIST), LVS_EX_FULLROWSELECT);
@@ -201,18 +209,15 @@ void CMainDlg::RegisterAlwaysOnHotKeys() {
                        vocabulary_);
 }
 
-// A later start hands its file over to the running instance and ends; the first start claims
-// the running instance's place.
+// A later start hands its file over to the running instance and ends (false); the first start
+// tries to claim the running instance's place.
 bool CMainDlg::TakePartAsSingleInstance() {
     if (RunningInstance::OpenExisting()) {
         HandOffFile(currentFileName_);
         ::PostQuitMessage(0);
         return false;
     }
-    if (!start_.instance->Claim()) {
-        ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
-        return false;
-    }
+    claimed_ = start_.instance->Claim();
     return true;
 }
 
@@ -386,24 +391,76 @@ void CMainDlg::EnableDisableAll() {
         item.iImage = collection_.Row(index).image;
         ::SendMessageA(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
     }
+    if (hotKeyMode_) {
+        tray_.Change(AnyMacroEnabled() ? IDI_TRAY_ARMED : IDI_TRAY_ALL_DISABLED, WindowTitle());
+    }
     LeaveHotKeyMode();
     EnterHotKeyMode();
+}
+
+bool CMainDlg::AnyMacroEnabled() const {
+    return std::ranges::any_of(collection_.Rows(),
+                               [](const MacroRow& row) { return IsEnabledImage(row.image); });
 }
 
 void CMainDlg::ActivateHotKeysAndHide() {
     ::ShowWindow(Handle(), SW_HIDE);
     ::EnumThreadWindows(::GetCurrentThreadId(), HideOwnedPopup, reinterpret_cast<LPARAM>(Handle()));
-    const bool anyEnabled = std::ranges::any_of(
-        collection_.Rows(), [](const MacroRow& row) { return IsEnabledImage(row.image); });
-    if (!anyEnabled) {
+    if (!AnyMacroEnabled()) {
         EnableDisableAll();
     }
+    tray_.Change(IDI_TRAY_ARMED, WindowTitle());
     EnterHotKeyMode();
 }
 
 void CMainDlg::Restore() {
     ::ShowWindow(Handle(), SW_SHOWNORMAL);
     ::SetForegroundWindow(Handle());
+    tray_.Change(IDI_TRAY_SHOWN, WindowTitle());
+}
+
+std::string CMainDlg::WindowTitle() const {
+    char title[512] = {};
+    ::GetWindowTextA(Handle(), title, sizeof title);
+    return title;
+}
+
+// The tray menu: Restore only while hidden, and the enable-all item named for what it will do.
+void CMainDlg::ShowTrayMenu() {
+    const UniqueMenu menu(
+        ::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MENU_TRAY)));
+    const HMENU popup = menu ? ::GetSubMenu(menu.get(), 0) : nullptr;
+    if (popup == nullptr) {
+        return;
+    }
+    if (!hotKeyMode_) {
+        ::EnableMenuItem(popup, ID_TRAY_RESTORE, MF_BYCOMMAND | MF_GRAYED);
+    }
+    if (!AnyMacroEnabled()) {
+        ::ModifyMenuA(popup, ID_TRAY_ENABLEALL, MF_BYCOMMAND | MF_STRING, ID_TRAY_ENABLEALL,
+                      "&Enable all macros");
+    }
+    for (const int command : kMenuCommandsStillToCome) {
+        ::EnableMenuItem(popup, command, MF_BYCOMMAND | MF_GRAYED);
+    }
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    // Without the foreground the menu would not close when the user clicks elsewhere.
+    ::SetForegroundWindow(Handle());
+    ::TrackPopupMenu(popup, TPM_LEFTBUTTON, cursor.x, cursor.y, 0, Handle(), nullptr);
+    ::PostMessageW(Handle(), WM_NULL, 0, 0);
+}
+
+void CMainDlg::OnTrayNotify(UINT mouseMessage) {
+    // A recording uses the whole desktop; clicks on the icon must not disturb it.
+    if (busy_) {
+        return;
+    }
+    if (mouseMessage == WM_LBUTTONDOWN) {
+        Restore();
+    } else if (mouseMessage == WM_RBUTTONDOWN) {
+        ShowTrayMenu();
+    }
 }
 
 void CMainDlg::OnHotKey(int id) {
@@ -510,6 +567,9 @@ bool CMainDlg::OnCommand(int id, int /*code*/) {
     case ID_TRAY_RESTORE:
         Restore();
         return true;
+    case ID_TRAY_ENABLEALL:
+        EnableDisableAll();
+        return true;
     // Enter and Escape in the list must not end the program's only window.
     case IDOK:
     case IDCANCEL:
@@ -570,6 +630,11 @@ bool CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& /*
         ::DragFinish(drop);
         return true;
     }
+    case MSG_TRAY_NOTIFY:
+        if (wParam == kTrayIconId) {
+            OnTrayNotify(static_cast<UINT>(lParam));
+        }
+        return true;
     case WM_CLOSE:
         OnCloseRequest();
         return true;
@@ -623,6 +688,7 @@ void CMainDlg::SaveForTheEnd() {
 
 void CMainDlg::Clean() {
     ::KillTimer(Handle(), kHandOffTimer);
+    tray_.Remove();
     LeaveHotKeyMode();
     ClearRows();
     ::UnregisterHotKey(Handle(), kStopHotKeyId);

@@ -13,6 +13,7 @@
 #include "../store/MacroCollection.h"
 #include "../ui/HandlesWin32.h"
 #include "HookLibrariesWin32.h"
+#include "TrayIconWin32.h"
 
 #include <oaidl.h>
 
@@ -80,6 +81,10 @@ class CMainDlg : public CSkinDialog {
     void EnterHotKeyMode();
     void LeaveHotKeyMode();
     void EnableDisableAll();
+    bool AnyMacroEnabled() const;
+    std::string WindowTitle() const;
+    void ShowTrayMenu();
+    void OnTrayNotify(UINT mouseMessage);
     void OnHotKey(int id);
 
     // Commands of the application.
@@ -111,6 +116,10 @@ class CMainDlg : public CSkinDialog {
     bool hotKeyMode_ = false;
     bool secureView_ = false;
     bool closing_ = false;
+    bool claimed_ = false;
+    // A recording is under way: the tray ignores clicks.
+    bool busy_ = false;
+    CTrayIcon tray_;
     struct DispatchReleaser {
         void operator()(IDispatch* object) const { object->Release(); }
     };

@@ -26,6 +26,11 @@ std::string IntroMessageText() {
            name + ".  Please visit our web site at " + std::string(kMakerWebSite);
 }
 
+std::string TrayTipText(std::string_view title) {
+    constexpr size_t kLongestTip = 127;
+    return std::string(title.substr(0, kLongestTip));
+}
+
 std::string NotAvailableText(std::string_view function, std::string_view library) {
     return std::string(function) + " is not available: " + std::string(library) +
            " is missing from the program's folder or is damaged.  Please install " +

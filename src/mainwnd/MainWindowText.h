@@ -26,6 +26,9 @@ std::string MacroCountText(std::size_t count);
 // The introductory message shown once at start-up.
 std::string IntroMessageText();
 
+// The tray icon's tip: the window's title, cut to the 127 characters the shell keeps.
+std::string TrayTipText(std::string_view title);
+
 // What a command says when the library it needs is missing or lacks the entry point.
 std::string NotAvailableText(std::string_view function, std::string_view library);
 

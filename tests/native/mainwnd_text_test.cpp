@@ -22,6 +22,15 @@ TEST(MainWindowText, TitleIsTheFileStemInItsOwnCase) {
     }
 }
 
+TEST(MainWindowText, TrayTipKeepsAtMost127Characters) {
+    EXPECT_EQ(TrayTipText("Notes - Tessaly"), "Notes - Tessaly");
+    const std::string longTitle = MainWindowTitle(std::string(200, 'x') + ".tsy");
+    const std::string tip = TrayTipText(longTitle);
+    EXPECT_EQ(tip.size(), 127u);
+    EXPECT_EQ(tip, longTitle.substr(0, 127));
+    EXPECT_EQ(TrayTipText(longTitle.substr(0, 127)), longTitle.substr(0, 127));
+}
+
 TEST(MainWindowText, StatusUsesThePluralForEveryNumber) {
     EXPECT_EQ(MacroCountText(0), "You have 0 macros");
     EXPECT_EQ(MacroCountText(1), "You have 1 macros");

@@ -1,6 +1,7 @@
 // tessaly.exe started as a user starts it: its instances and their hand-off, its main window, its
 // settings in the registry and the macro files it writes. Every test starts real processes of the
 // built program and watches them from outside, through their windows, the registry and the files.
+#include "store/MacroFile.h"
 #include "ui/HandlesWin32.h"
 
 #include <gtest/gtest.h>
@@ -623,6 +624,70 @@ TEST_P(TitleBar, HidesTheWindowAndTheProgramKeepsRunning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, TitleBar, ::testing::Values(SC_CLOSE, SC_MINIMIZE));
+
+// The same file with every macro disabled, written by the core as the program writes it.
+std::string WithEveryMacroDisabled(const std::string& file) {
+    MacroCollection macros;
+    EXPECT_EQ(LoadMacroFile(file, macros).status, LoadStatus::Loaded);
+    for (size_t row = 0; row < macros.Size(); ++row) {
+        macros.SetEnabled(row, false);
+    }
+    EXPECT_TRUE(SaveMacroFile(file, macros).ok);
+    return file;
+}
+
+TEST_F(Program, HidingWithEveryMacroDisabledEnablesThemAll) {
+    const std::string file = WithEveryMacroDisabled(CopyFixture("v1_6.tsy", "disabled.tsy"));
+    const StartedProgram& program = Start(Quoted(file));
+    ASSERT_TRUE(program.Settled());
+    const HWND window = program.WaitForMainWindow();
+    ASSERT_NE(window, nullptr) << "no main window";
+
+    ASSERT_TRUE(::PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0));
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(window); }));
+    ASSERT_TRUE(ExitsOnExitCommand(program, window));
+    MacroCollection saved;
+    ASSERT_EQ(LoadMacroFile(file, saved).status, LoadStatus::Loaded);
+    ASSERT_FALSE(saved.Empty());
+    for (const MacroRow& row : saved.Rows()) {
+        EXPECT_TRUE(IsEnabledImage(row.image)) << row.description;
+    }
+}
+
+// Wine draws the notification area as a window of its own when the desktop has none.
+HWND NotificationArea() {
+    return ::FindWindowA(nullptr, "Wine System Tray");
+}
+
+void ClickAt(POINT point) {
+    ::SetCursorPos(point.x, point.y);
+    INPUT clicks[2]{};
+    clicks[0].type = INPUT_MOUSE;
+    clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    clicks[1].type = INPUT_MOUSE;
+    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, clicks, sizeof(INPUT));
+}
+
+TEST_F(Program, WhileHiddenItWaitsInTheTrayAndAClickBringsItBack) {
+    const std::string file = CopyFixture("v1_6.tsy", "tray.tsy");
+    const StartedProgram& program = Start("/m " + Quoted(file));
+    ASSERT_TRUE(program.Settled());
+    const HWND window = program.WaitForMainWindow();
+    ASSERT_NE(window, nullptr) << "no main window";
+    ASSERT_FALSE(::IsWindowVisible(window));
+
+    HWND tray = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (tray = NotificationArea()) != nullptr; }))
+        << "no notification area";
+    RECT area{};
+    ASSERT_TRUE(::GetWindowRect(tray, &area));
+    // The program's icon is the only one, the first in the area.
+    ClickAt({area.left + 8, area.top + (area.bottom - area.top) / 2});
+    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(window) != FALSE; }))
+        << "a click on the icon did not bring the window back";
+    EXPECT_TRUE(ExitsOnExitCommand(program, window));
+}
 
 // A run-mode start plays from its own file while another instance runs, and leaves everything
 // else as it was: no hand-off, no saved file, no written settings.

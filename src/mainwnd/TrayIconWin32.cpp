@@ -1,0 +1,83 @@
+#include "TrayIconWin32.h"
+
+#include "../resources/resource.h"
+#include "MainWindowText.h"
+
+#include <shellapi.h>
+
+#include <cstring>
+
+namespace tessaly {
+namespace {
+
+UniqueIcon LoadSmallIcon(int iconId) {
+    return UniqueIcon(static_cast<HICON>(
+        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(iconId), IMAGE_ICON,
+                     ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0)));
+}
+
+} // namespace
+
+CTrayIcon::CTrayIcon()
+    : shown_(LoadSmallIcon(IDI_TRAY_SHOWN)), armed_(LoadSmallIcon(IDI_TRAY_ARMED)),
+      allDisabled_(LoadSmallIcon(IDI_TRAY_ALL_DISABLED)) {}
+
+CTrayIcon::~CTrayIcon() {
+    Remove();
+}
+
+HICON CTrayIcon::IconOf(int iconId) const {
+    switch (iconId) {
+    case IDI_TRAY_ARMED:
+        return armed_.get();
+    case IDI_TRAY_ALL_DISABLED:
+        return allDisabled_.get();
+    default:
+        return shown_.get();
+    }
+}
+
+bool CTrayIcon::Notify(DWORD action, int iconId, const std::string& tip) {
+    NOTIFYICONDATAA data{};
+    data.cbSize = sizeof data;
+    data.hWnd = owner_;
+    data.uID = kTrayIconId;
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = MSG_TRAY_NOTIFY;
+    data.hIcon = IconOf(iconId);
+    const std::string cut = TrayTipText(tip);
+    std::memcpy(data.szTip, cut.c_str(), cut.size() + 1);
+    return ::Shell_NotifyIconA(action, &data) != FALSE;
+}
+
+bool CTrayIcon::Add(HWND owner, int iconId, const std::string& tip) {
+    owner_ = owner;
+    picture_ = iconId;
+    if (!Notify(NIM_ADD, iconId, tip)) {
+        owner_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void CTrayIcon::Change(int iconId, const std::string& tip) {
+    if (!Present()) {
+        return;
+    }
+    picture_ = iconId;
+    Notify(NIM_MODIFY, iconId, tip);
+}
+
+void CTrayIcon::Remove() {
+    if (!Present()) {
+        return;
+    }
+    NOTIFYICONDATAA data{};
+    data.cbSize = sizeof data;
+    data.hWnd = owner_;
+    data.uID = kTrayIconId;
+    ::Shell_NotifyIconA(NIM_DELETE, &data);
+    owner_ = nullptr;
+}
+
+} // namespace tessaly

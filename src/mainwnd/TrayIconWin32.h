@@ -1,0 +1,42 @@
+// The program's icon in the taskbar's notification area while the main window is hidden.
+#pragma once
+
+#include "../ui/HandlesWin32.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace tessaly {
+
+// The shell reports clicks on the icon to the main window with this message: wparam the icon's
+// identifier, lparam the mouse message.
+inline constexpr UINT MSG_TRAY_NOTIFY = WM_USER + 1;
+inline constexpr UINT kTrayIconId = 128;
+
+class CTrayIcon {
+  public:
+    CTrayIcon();
+    ~CTrayIcon();
+    CTrayIcon(const CTrayIcon&) = delete;
+    CTrayIcon& operator=(const CTrayIcon&) = delete;
+
+    // The icon with picture `iconId` (145 shown, 144 armed, 210 all disabled) and the tip.
+    bool Add(HWND owner, int iconId, const std::string& tip);
+    void Change(int iconId, const std::string& tip);
+    void Remove();
+    bool Present() const { return owner_ != nullptr; }
+    int Picture() const { return picture_; }
+
+  private:
+    bool Notify(DWORD action, int iconId, const std::string& tip);
+    HICON IconOf(int iconId) const;
+
+    HWND owner_ = nullptr;
+    int picture_ = 0;
+    UniqueIcon shown_;
+    UniqueIcon armed_;
+    UniqueIcon allDisabled_;
+};
+
+} // namespace tessaly
