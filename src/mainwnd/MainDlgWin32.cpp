@@ -11,6 +11,8 @@
 #include "../wizard/ShowOnceWin32.h"
 #include "FileDialogsWin32.h"
 #include "MainWindowText.h"
+#include "PrintLayout.h"
+#include "PrintMacroListWin32.h"
 #include "TrayIconWin32.h"
 
 #include <commctrl.h>
@@ -38,16 +40,13 @@ enum HotKeyId : int {
 // The commands whose operations arrive with the macro list's editing, playback, the wizard,
 // preferences and skins; until then their items and buttons stay disabled.
 constexpr std::array kMenuCommandsStillToCome = {
-    ID_FILE_NEW,     ID_FILE_OPEN,    ID_FILE_SAVE,        ID_FILE_SAVEAS,
-    ID_FILE_IMPORT,  ID_FILE_PRINT,   ID_FILE_PREFERENCES, ID_MACRO_ADD,
-    ID_MACRO_EDIT,   ID_MACRO_DELETE, ID_MACRO_SHORTCUT,   ID_OPTIONS_SECURE,
-    ID_OPTIONS_SKIN, IDC_RUN,         ID_MACRO_COPY,       ID_TRAY_QUICKRECORD,
+    ID_FILE_IMPORT,    ID_FILE_PRINT,   ID_FILE_PREFERENCES, ID_MACRO_ADD,
+    ID_MACRO_EDIT,     IDC_RUN,         ID_MACRO_COPY,       ID_MACRO_SHORTCUT,
+    ID_OPTIONS_SECURE, ID_OPTIONS_SKIN, IDC_SCHEDULE,        ID_TRAY_QUICKRECORD,
 };
-constexpr std::array kButtonsStillToCome = {IDC_ADD,     IDC_EDIT, IDC_DELETE,
-                                            IDC_DISABLE, IDC_RUN,  IDC_SCHEDULE};
-
-constexpr std::array<const char*, 5> kColumnHeaders = {"Trigger", "Trigger Type", "Description",
-                                                       "Type", "Date"};
+// The row buttons whose commands work; the others stay disabled until theirs arrive.
+constexpr std::array kRowButtons = {IDC_DELETE, IDC_DISABLE};
+constexpr std::array kButtonsStillToCome = {IDC_ADD, IDC_EDIT, IDC_RUN, IDC_SCHEDULE};
 
 // The list images, in the order of RowImage.
 constexpr std::array kRowIcons = {IDI_MACRO_ENABLED, IDI_MACRO_DISABLED, IDI_SECURE_ENABLED,
@@ -78,7 +77,8 @@ BOOL CALLBACK HideOwnedPopup(HWND window, LPARAM owner) {
 } // namespace
 
 CMainDlg::CMainDlg(MainWindowStart start)
-    : CSkinDialog(IDD_MAIN), start_(std::move(start)), vocabulary_(keyNames_) {}
+    : CSkinDialog(IDD_MAIN), start_(std::move(start)), settingsBackend_(start_.settingsKeyPath),
+      vocabulary_(keyNames_) {}
 
 CMainDlg::~CMainDlg() = default;
 
@@ -160,11 +160,11 @@ void CMainDlg::SetUpMacroList() {
     const HWND list = Item(IDC_MACRO_LIST);
     const int widthOfM = static_cast<int>(
         ::SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>("M")));
-    for (size_t column = 0; column < kColumnHeaders.size(); ++column) {
+    for (size_t column = 0; column < kMacroColumnHeaders.size(); ++column) {
         LVCOLUMNA header{};
         header.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
         header.fmt = LVCFMT_LEFT;
-        header.pszText = const_cast<char*>(kColumnHeaders[column]);
+        header.pszText = const_cast<char*>(kMacroColumnHeaders[column].data());
         header.cx = static_cast<int>(::SendMessageA(list, LVM_GETSTRINGWIDTHA, 0,
                                                     reinterpret_cast<LPARAM>(header.pszText))) +
                     widthOfM;
@@ -260,6 +260,151 @@ void CMainDlg::InsertRow(size_t index) {
     SetItemText(list, at, 2, row.description);
     SetItemText(list, at, 3, row.typeText);
     SetItemText(list, at, 4, row.date);
+    WidenColumnsFor(index);
+}
+
+// Columns grow to show the longest text of each as rows come in; they never shrink.
+void CMainDlg::WidenColumnsFor(size_t index) {
+    const MacroRow& row = collection_.Row(index);
+    const HWND list = Item(IDC_MACRO_LIST);
+    const auto texts = PrintedRowTexts(row);
+    const int margin = static_cast<int>(
+        ::SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>("M")));
+    for (size_t column = 0; column < texts.size(); ++column) {
+        const int wanted = static_cast<int>(::SendMessageA(
+                               list, LVM_GETSTRINGWIDTHA, 0,
+                               reinterpret_cast<LPARAM>(std::string(texts[column]).c_str()))) +
+                           margin;
+        if (ListView_GetColumnWidth(list, static_cast<int>(column)) < wanted) {
+            ListView_SetColumnWidth(list, static_cast<int>(column), wanted);
+        }
+    }
+}
+
+void CMainDlg::FillRows() {
+    ListView_DeleteAllItems(Item(IDC_MACRO_LIST));
+    for (size_t index = 0; index < collection_.Size(); ++index) {
+        InsertRow(index);
+    }
+}
+
+std::optional<size_t> CMainDlg::SelectedRow() const {
+    const int selected = ListView_GetNextItem(Item(IDC_MACRO_LIST), -1, LVNI_SELECTED);
+    if (selected < 0 || static_cast<size_t>(selected) >= collection_.Size()) {
+        return std::nullopt;
+    }
+    return static_cast<size_t>(selected);
+}
+
+// The row buttons work on the selected row while the list has the focus.
+void CMainDlg::UpdateButtons() {
+    const bool active = SelectedRow() && ::GetFocus() == Item(IDC_MACRO_LIST);
+    for (const int button : kRowButtons) {
+        ::EnableWindow(Item(button), active ? TRUE : FALSE);
+    }
+}
+
+void CMainDlg::DeleteMacro() {
+    const std::optional<size_t> row = SelectedRow();
+    if (!row) {
+        ErrorBox(Handle(), "Please select a macro to delete");
+        return;
+    }
+    if (::MessageBoxA(Handle(), "Are you sure you want to delete this macro?", "Question",
+                      MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        LeaveHotKeyMode();
+        collection_.Delete(*row);
+        ListView_DeleteItem(Item(IDC_MACRO_LIST), static_cast<int>(*row));
+        UpdateButtons();
+    }
+    UpdateStatus();
+}
+
+void CMainDlg::EnableDisableSelected() {
+    const std::optional<size_t> row = SelectedRow();
+    if (!row) {
+        ErrorBox(Handle(), "Please select a macro to enable/disable.");
+        return;
+    }
+    MacroRow& macro = collection_.Row(*row);
+    collection_.SetEnabled(*row, !IsEnabledImage(macro.image));
+    LVITEMA item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = static_cast<int>(*row);
+    item.iImage = macro.image;
+    ::SendMessageA(Item(IDC_MACRO_LIST), LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+void CMainDlg::OpenFromDialog() {
+    if (const std::optional<std::string> name = AskMacroFileName(Handle(), MacroFileDialog::Open)) {
+        OpenMacroFile(*name);
+    }
+}
+
+void CMainDlg::Save() {
+    if (currentFileName_ == kUntitled) {
+        SaveAs();
+        return;
+    }
+    SaveMacroFile();
+}
+
+// The new order is the collection's order from now on, and the file is saved in it.
+void CMainDlg::SortByColumn(int column) {
+    LeaveHotKeyMode();
+    collection_.SortByColumn(column);
+    FillRows();
+    UpdateButtons();
+}
+
+void CMainDlg::ShowRowMenu() {
+    UpdateButtons();
+    const UniqueMenu menu(::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MENU_ROW)));
+    const HMENU popup = menu ? ::GetSubMenu(menu.get(), 0) : nullptr;
+    if (popup == nullptr) {
+        return;
+    }
+    ::DeleteMenu(popup, ID_MACRO_EXPORT, MF_BYCOMMAND);
+    for (const int command : kMenuCommandsStillToCome) {
+        ::EnableMenuItem(popup, command, MF_BYCOMMAND | MF_GRAYED);
+    }
+    for (const int button : kRowButtons) {
+        if (!::IsWindowEnabled(Item(button))) {
+            ::EnableMenuItem(popup, button == IDC_DELETE ? ID_MACRO_DELETE : button,
+                             MF_BYCOMMAND | MF_GRAYED);
+        }
+    }
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    ::TrackPopupMenu(popup, TPM_LEFTBUTTON | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, Handle(),
+                     nullptr);
+}
+
+bool CMainDlg::OnNotify(const NMHDR& header, LRESULT& /*result*/) {
+    if (header.idFrom != IDC_MACRO_LIST) {
+        return false;
+    }
+    switch (header.code) {
+    case NM_SETFOCUS:
+    case NM_CLICK:
+        UpdateButtons();
+        return false;
+    case LVN_KEYDOWN:
+        if (reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey == VK_DELETE) {
+            DeleteMacro();
+        } else {
+            UpdateButtons();
+        }
+        return false;
+    case NM_RCLICK:
+        ShowRowMenu();
+        return true;
+    case LVN_COLUMNCLICK:
+        SortByColumn(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CMainDlg::ClearRows() {
@@ -370,12 +515,22 @@ void CMainDlg::EnterHotKeyMode() {
     }
     LeaveHotKeyMode();
     hotKeyMode_ = true;
+    // The row index is the hot key's identifier, renewed every time the mode is entered.
+    for (size_t index = 0; index < collection_.Size(); ++index) {
+        const MacroRow& row = collection_.Row(index);
+        if (IsEnabledImage(row.image) && row.record.triggerKind == kTriggerHotKey) {
+            RegisterHotKeyText(Handle(), static_cast<int>(index), row.TriggerText(), vocabulary_);
+        }
+    }
     RegisterHotKeyText(Handle(), kActivationHotKeyId, settings_.activationHotKey, vocabulary_);
 }
 
 void CMainDlg::LeaveHotKeyMode() {
     if (!hotKeyMode_) {
         return;
+    }
+    for (size_t index = 0; index < collection_.Size(); ++index) {
+        ::UnregisterHotKey(Handle(), static_cast<int>(index));
     }
     ::UnregisterHotKey(Handle(), kActivationHotKeyId);
     hotKeyMode_ = false;
@@ -569,6 +724,28 @@ bool CMainDlg::OnCommand(int id, int /*code*/) {
         return true;
     case ID_TRAY_ENABLEALL:
         EnableDisableAll();
+        return true;
+    case ID_FILE_NEW:
+        New();
+        return true;
+    case ID_FILE_OPEN:
+        OpenFromDialog();
+        return true;
+    case ID_FILE_SAVE:
+        Save();
+        return true;
+    case ID_FILE_SAVEAS:
+        SaveAs();
+        return true;
+    case ID_FILE_PRINT:
+        PrintMacroList(Handle(), currentFileName_, collection_);
+        return true;
+    case IDC_DELETE:
+    case ID_MACRO_DELETE:
+        DeleteMacro();
+        return true;
+    case IDC_DISABLE:
+        EnableDisableSelected();
         return true;
     // Enter and Escape in the list must not end the program's only window.
     case IDOK:

@@ -28,6 +28,8 @@ struct MainWindowStart {
     RunningInstance* instance = nullptr;
     std::string programFolder; // ends in a separator
     std::string helpFolder;
+    // Under HKEY_CURRENT_USER; tests use a key of their own.
+    std::string settingsKeyPath = std::string(kSettingsKeyPath);
 };
 
 class CMainDlg : public CSkinDialog {
@@ -47,6 +49,7 @@ class CMainDlg : public CSkinDialog {
     BOOL OnInitDialog() override;
     bool OnCommand(int id, int code) override;
     bool OnTimer(UINT_PTR id) override;
+    bool OnNotify(const NMHDR& header, LRESULT& result) override;
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
 
   private:
@@ -63,6 +66,10 @@ class CMainDlg : public CSkinDialog {
 
     // The list and the collection.
     void InsertRow(size_t index);
+    void WidenColumnsFor(size_t index);
+    void FillRows();
+    std::optional<size_t> SelectedRow() const;
+    void UpdateButtons();
     void ClearRows();
     // Appends the macros of the current file; a file that cannot be read leaves "Untitled".
     void LoadMacroFile();
@@ -86,6 +93,14 @@ class CMainDlg : public CSkinDialog {
     void ShowTrayMenu();
     void OnTrayNotify(UINT mouseMessage);
     void OnHotKey(int id);
+
+    // Commands on the macros and the file.
+    void DeleteMacro();
+    void EnableDisableSelected();
+    void OpenFromDialog();
+    void Save();
+    void SortByColumn(int column);
+    void ShowRowMenu();
 
     // Commands of the application.
     void ToggleAutoStart();

@@ -1,0 +1,300 @@
+// The main window created in-process from its real template, driven by its commands and
+// notifications, with its settings under a key of the test's own.
+#include "../native/store_test_support.h"
+#include "app/CommandLine.h"
+#include "mainwnd/MainDlgWin32.h"
+#include "resources/resource.h"
+#include "store/MacroFile.h"
+#include "wizard/ShowOnceWin32.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tessaly {
+namespace {
+
+namespace fs = std::filesystem;
+using test::KeystrokeRow;
+using test::ProgramRow;
+
+constexpr char kTestSettingsKey[] = "Software\\Ondrevo\\TessalyMainWindowTest";
+
+// Answers the next message box with this caption from inside its modal loop, keeping its text.
+struct BoxAnswer {
+    const char* caption = "";
+    int button = IDOK;
+    std::string text;
+    bool seen = false;
+};
+BoxAnswer* pendingAnswer = nullptr;
+
+BOOL CALLBACK FindStaticText(HWND child, LPARAM text) {
+    char className[32] = {};
+    ::GetClassNameA(child, className, sizeof className);
+    char content[512] = {};
+    if (std::string(className) == "Static" &&
+        ::GetWindowTextA(child, content, sizeof content) > 0) {
+        *reinterpret_cast<std::string*>(text) += content;
+    }
+    return TRUE;
+}
+
+void CALLBACK AnswerBox(HWND, UINT, UINT_PTR, DWORD) {
+    if (pendingAnswer == nullptr || pendingAnswer->seen) {
+        return;
+    }
+    const HWND box = ::FindWindowA("#32770", pendingAnswer->caption);
+    if (box == nullptr || !::IsWindowVisible(box)) {
+        return;
+    }
+    pendingAnswer->seen = true;
+    ::EnumChildWindows(box, FindStaticText, reinterpret_cast<LPARAM>(&pendingAnswer->text));
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(pendingAnswer->button, BN_CLICKED), 0);
+}
+
+// Runs `action`, answering the box it shows.
+template <typename Action> BoxAnswer Answering(const char* caption, int button, Action action) {
+    BoxAnswer answer{caption, button, {}, false};
+    pendingAnswer = &answer;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, AnswerBox);
+    action();
+    ::KillTimer(nullptr, timer);
+    pendingAnswer = nullptr;
+    return answer;
+}
+
+class MainWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = (fs::temp_directory_path() /
+                   ("tessaly-main-window-" + std::to_string(::GetCurrentProcessId())))
+                      .string() +
+                  "\\";
+        fs::create_directories(folder_);
+        ::WritePrivateProfileStringA("Settings", "IntroMsg", "0", ApplicationProfilePath().c_str());
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, kTestSettingsKey);
+    }
+    void TearDown() override {
+        window_.reset();
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, kTestSettingsKey);
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    std::string WriteMacros(const std::string& name, std::vector<MacroRow> rows) {
+        MacroCollection macros;
+        for (MacroRow& row : rows) {
+            macros.Append(std::move(row));
+        }
+        const std::string path = folder_ + name;
+        EXPECT_TRUE(SaveMacroFile(path, macros).ok);
+        return path;
+    }
+
+    CMainDlg& Open(const std::string& file) {
+        MainWindowStart start;
+        // Hidden: showing and hiding a window costs seconds under Wine without a window manager.
+        start.request = ParseStartRequest({"tessaly.exe", "/m", file});
+        start.instance = &instance_;
+        start.programFolder = folder_;
+        start.helpFolder = folder_ + "help\\";
+        start.settingsKeyPath = kTestSettingsKey;
+        window_ = std::make_unique<CMainDlg>(std::move(start));
+        EXPECT_TRUE(window_->Create(nullptr));
+        return *window_;
+    }
+
+    HWND List() const { return window_->Item(IDC_MACRO_LIST); }
+    int RowCount() const { return ListView_GetItemCount(List()); }
+
+    std::string Cell(int row, int column) const {
+        char text[512] = {};
+        LVITEMA item{};
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        ::SendMessageA(List(), LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+        return text;
+    }
+
+    int Image(int row) const {
+        LVITEMA item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = row;
+        ::SendMessageA(List(), LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        return item.iImage;
+    }
+
+    std::string Text(int id) const {
+        char text[512] = {};
+        ::GetDlgItemTextA(window_->Handle(), id, text, sizeof text);
+        return text;
+    }
+
+    std::string Title() const {
+        char text[512] = {};
+        ::GetWindowTextA(window_->Handle(), text, sizeof text);
+        return text;
+    }
+
+    void Command(int id) const {
+        ::SendMessageW(window_->Handle(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    }
+
+    void Select(int row) const {
+        ::SetFocus(List());
+        ListView_SetItemState(List(), row, LVIS_SELECTED | LVIS_FOCUSED,
+                              LVIS_SELECTED | LVIS_FOCUSED);
+    }
+
+    void ClickHeader(int column) const {
+        NMLISTVIEW click{};
+        click.hdr.hwndFrom = List();
+        click.hdr.idFrom = IDC_MACRO_LIST;
+        click.hdr.code = LVN_COLUMNCLICK;
+        click.iItem = -1;
+        click.iSubItem = column;
+        ::SendMessageW(window_->Handle(), WM_NOTIFY, IDC_MACRO_LIST,
+                       reinterpret_cast<LPARAM>(&click));
+    }
+
+    std::string folder_;
+    RunningInstance instance_;
+    std::unique_ptr<CMainDlg> window_;
+};
+
+MacroRow WithImage(MacroRow row, int image) {
+    row.image = image;
+    row.record.secure = (image & kImageSecure) != 0;
+    return row;
+}
+
+MacroRow Dated(MacroRow row, std::string date) {
+    row.date = std::move(date);
+    return row;
+}
+
+TEST_F(MainWindow, LoadingFillsTheRowsTheirImagesTheStatusAndTheTitle) {
+    const std::string file = WriteMacros(
+        "Work Macros.tsy", {KeystrokeRow("Ctrl + F5", "Type the address"),
+                            WithImage(ProgramRow("Ctrl + F6", "Start the editor"), kImageDisabled),
+                            WithImage(KeystrokeRow("Ctrl + F7", "Log in"), kImageSecure)});
+    Open(file);
+    ASSERT_EQ(RowCount(), 3);
+    EXPECT_EQ(Cell(0, 0), "Ctrl + F5");
+    EXPECT_EQ(Cell(0, 1), "Hot Key");
+    EXPECT_EQ(Cell(0, 2), "Type the address");
+    EXPECT_EQ(Cell(0, 3), "Macro");
+    EXPECT_EQ(Cell(0, 4), "April 03, 2002");
+    EXPECT_EQ(Cell(1, 3), "Program");
+    // A secure macro hides its trigger while secure macros are hidden.
+    EXPECT_EQ(Cell(2, 0), "");
+    EXPECT_EQ(Cell(2, 2), "Log in");
+    EXPECT_EQ(Image(0), kImageEnabled);
+    EXPECT_EQ(Image(1), kImageDisabled);
+    EXPECT_EQ(Image(2), kImageSecure);
+    EXPECT_EQ(Text(IDC_STATUS), "You have 3 macros");
+    EXPECT_EQ(Title(), "Work Macros - Tessaly");
+    // Every text fits its column.
+    const int width = ListView_GetStringWidth(List(), "Type the address");
+    EXPECT_GT(ListView_GetColumnWidth(List(), 2), width);
+}
+
+TEST_F(MainWindow, SortingByDateComparesTheTextsAndTheFileKeepsTheNewOrder) {
+    const std::string file =
+        WriteMacros("dates.tsy", {Dated(KeystrokeRow("Ctrl + F5", "January"), "January 10, 2020"),
+                                  Dated(KeystrokeRow("Ctrl + F6", "April"), "April 02, 2020")});
+    Open(file);
+    ClickHeader(4);
+    EXPECT_EQ(Cell(0, 2), "April");
+    EXPECT_EQ(Cell(1, 2), "January");
+    Command(ID_FILE_SAVE);
+    MacroCollection saved;
+    ASSERT_EQ(LoadMacroFile(file, saved).status, LoadStatus::Loaded);
+    ASSERT_EQ(saved.Size(), 2u);
+    EXPECT_EQ(saved.Row(0).description, "April");
+}
+
+TEST_F(MainWindow, AfterASortTheHotKeysFollowTheirRows) {
+    const std::string file = WriteMacros("keys.tsy", {KeystrokeRow("Ctrl + Shift + F11", "b"),
+                                                      KeystrokeRow("Ctrl + Shift + F10", "a")});
+    Open(file);
+    ClickHeader(0);
+    ASSERT_EQ(Cell(0, 0), "Ctrl + Shift + F10");
+    Command(IDC_ACTIVATE_HIDE);
+    // The key is registered under its new row index: another registration of it fails.
+    const auto taken = [](UINT key) {
+        const bool free = ::RegisterHotKey(nullptr, 0x7000, MOD_CONTROL | MOD_SHIFT, key) != FALSE;
+        if (free) {
+            ::UnregisterHotKey(nullptr, 0x7000);
+        }
+        return !free;
+    };
+    EXPECT_TRUE(taken(VK_F10));
+    EXPECT_TRUE(taken(VK_F11));
+    ::UnregisterHotKey(window_->Handle(), 1);
+    EXPECT_TRUE(taken(VK_F10)) << "row 1 held the first row's key";
+    EXPECT_FALSE(taken(VK_F11));
+}
+
+TEST_F(MainWindow, DeleteAsksAndTheLastDeletionLeavesNoMacros) {
+    Open(WriteMacros("one.tsy", {KeystrokeRow("Ctrl + F5", "Only")}));
+    const BoxAnswer none = Answering("Error", IDOK, [&] { Command(IDC_DELETE); });
+    EXPECT_EQ(none.text, "Please select a macro to delete");
+    EXPECT_EQ(RowCount(), 1);
+
+    Select(0);
+    const BoxAnswer no = Answering("Question", IDNO, [&] { Command(IDC_DELETE); });
+    EXPECT_EQ(no.text, "Are you sure you want to delete this macro?");
+    EXPECT_EQ(RowCount(), 1);
+    Answering("Question", IDYES, [&] { Command(IDC_DELETE); });
+    EXPECT_EQ(RowCount(), 0);
+    EXPECT_EQ(Text(IDC_STATUS), "You have 0 macros");
+}
+
+TEST_F(MainWindow, EnableAllOnAnAllDisabledListKeepsTheSecureImages) {
+    Open(WriteMacros("disabled.tsy",
+                     {WithImage(KeystrokeRow("Ctrl + F5", "plain"), kImageDisabled),
+                      WithImage(KeystrokeRow("Ctrl + F6", "secure"), kImageSecureDisabled)}));
+    Command(ID_TRAY_ENABLEALL);
+    EXPECT_EQ(Image(0), kImageEnabled);
+    EXPECT_EQ(Image(1), kImageSecure);
+}
+
+TEST_F(MainWindow, OpenTakesOnlyMacroFilesAndAnUnreadableOneLeavesUntitled) {
+    const std::string first = WriteMacros("first.tsy", {KeystrokeRow("Ctrl + F5", "first")});
+    const std::string other = WriteMacros("other.dat", {KeystrokeRow("Ctrl + F6", "other")});
+    CMainDlg& window = Open(first);
+    window.OpenMacroFile(other);
+    EXPECT_EQ(Title(), "first - Tessaly");
+    EXPECT_EQ(Cell(0, 2), "first");
+
+    const std::string damaged = folder_ + "damaged.tsy";
+    std::ofstream(damaged) << "Not a macro file\r\n";
+    const BoxAnswer told = Answering("Error", IDOK, [&] { window.OpenMacroFile(damaged); });
+    EXPECT_NE(told.text.find("not compatible with this version"), std::string::npos) << told.text;
+    EXPECT_EQ(Title(), "Untitled - Tessaly");
+    EXPECT_EQ(RowCount(), 0);
+}
+
+TEST_F(MainWindow, AFailedSaveSaysWhyAndKeepsTheMacros) {
+    const std::string file = WriteMacros("lost.tsy", {KeystrokeRow("Ctrl + F5", "kept")});
+    Open(file);
+    // The file's place is taken by a folder: nothing can be written there.
+    fs::remove(file);
+    fs::create_directory(file);
+    const BoxAnswer told = Answering("Error", IDOK, [&] { Command(ID_FILE_SAVE); });
+    EXPECT_TRUE(told.seen);
+    EXPECT_NE(told.text.find("lost.tsy"), std::string::npos) << told.text;
+    EXPECT_EQ(RowCount(), 1);
+    EXPECT_EQ(Cell(0, 2), "kept");
+}
+
+} // namespace
+} // namespace tessaly
