@@ -20,12 +20,14 @@
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 
 namespace tessaly {
 namespace {
 
 enum TimerId : UINT_PTR {
     kHandOffTimer = 1,
+    kBlinkTimer = 3,
     kRunModeTimer = 4,
     kSampleOfferTimer = 5,
 };
@@ -46,6 +48,35 @@ constexpr std::array kMenuCommandsStillToCome = {
 };
 // The row buttons whose commands work; the others stay disabled until theirs arrive.
 constexpr std::array kRowButtons = {IDC_DELETE, IDC_DISABLE};
+// The pictures of the row buttons, active and inactive.
+struct ButtonPicture {
+    int button;
+    int active;
+    int inactive;
+};
+constexpr std::array kButtonPictures = {
+    ButtonPicture{IDC_EDIT, IDB_EDIT, IDB_EDIT_INACTIVE},
+    ButtonPicture{IDC_DELETE, IDB_DELETE, IDB_DELETE_INACTIVE},
+    ButtonPicture{IDC_DISABLE, IDB_DISABLE, IDB_DISABLE_INACTIVE},
+    ButtonPicture{IDC_RUN, IDB_RUN, IDB_RUN_INACTIVE},
+    ButtonPicture{IDC_SCHEDULE, IDB_SCHEDULE, IDB_SCHEDULE_INACTIVE},
+};
+constexpr std::array kPictureIds = {
+    IDB_ADD,
+    IDB_ADD_BLINK,
+    IDB_EDIT,
+    IDB_EDIT_INACTIVE,
+    IDB_DELETE,
+    IDB_DELETE_INACTIVE,
+    IDB_DISABLE,
+    IDB_ENABLE,
+    IDB_DISABLE_INACTIVE,
+    IDB_RUN,
+    IDB_RUN_INACTIVE,
+    IDB_SCHEDULE,
+    IDB_SCHEDULE_INACTIVE,
+    IDB_ACTIVATE_HIDE,
+};
 constexpr std::array kButtonsStillToCome = {IDC_ADD, IDC_EDIT, IDC_RUN, IDC_SCHEDULE};
 
 // The list images, in the order of RowImage.
@@ -122,6 +153,8 @@ BOOL CMainDlg::OnInitDialog() {
     }
     CreateScheduler();
     ::SetTimer(Handle(), kHandOffTimer, 100, nullptr);
+    ::SetTimer(Handle(), kBlinkTimer, 1000, nullptr);
+    LoadButtonPictures();
     if (hooks_.installKeyboardHook) {
         hooks_.installKeyboardHook(Handle());
     }
@@ -298,10 +331,43 @@ std::optional<size_t> CMainDlg::SelectedRow() const {
 
 // The row buttons work on the selected row while the list has the focus.
 void CMainDlg::UpdateButtons() {
-    const bool active = SelectedRow() && ::GetFocus() == Item(IDC_MACRO_LIST);
+    const std::optional<size_t> selected = SelectedRow();
+    const bool active = selected && ::GetFocus() == Item(IDC_MACRO_LIST);
     for (const int button : kRowButtons) {
         ::EnableWindow(Item(button), active ? TRUE : FALSE);
     }
+    for (const ButtonPicture& picture : kButtonPictures) {
+        ShowPicture(picture.button, active ? picture.active : picture.inactive);
+    }
+    if (selected) {
+        ShowPicture(IDC_DISABLE,
+                    IsEnabledImage(collection_.Row(*selected).image) ? IDB_DISABLE : IDB_ENABLE);
+    }
+}
+
+void CMainDlg::LoadButtonPictures() {
+    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    for (const int id : kPictureIds) {
+        pictures_[id].reset(static_cast<HBITMAP>(
+            ::LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS)));
+    }
+    ShowPicture(IDC_ACTIVATE_HIDE, IDB_ACTIVATE_HIDE);
+    ShowPicture(IDC_ADD, IDB_ADD);
+    UpdateButtons();
+}
+
+void CMainDlg::ShowPicture(int button, int pictureId) {
+    const auto found = pictures_.find(pictureId);
+    if (found == pictures_.end()) {
+        return;
+    }
+    ::SendMessageW(Item(button), BM_SETIMAGE, IMAGE_BITMAP,
+                   reinterpret_cast<LPARAM>(found->second.get()));
+}
+
+// The Add button blinks with the clock's seconds, inviting a first macro.
+void CMainDlg::OnBlinkTimer() {
+    ShowPicture(IDC_ADD, std::time(nullptr) % 2 == 0 ? IDB_ADD : IDB_ADD_BLINK);
 }
 
 void CMainDlg::DeleteMacro() {
@@ -760,6 +826,9 @@ bool CMainDlg::OnTimer(UINT_PTR id) {
     switch (id) {
     case kHandOffTimer:
         OnHandOffTimer();
+        return true;
+    case kBlinkTimer:
+        OnBlinkTimer();
         return true;
     case kRunModeTimer:
         ::KillTimer(Handle(), kRunModeTimer);

@@ -17,6 +17,7 @@
 
 #include <oaidl.h>
 
+#include <map>
 #include <string>
 
 namespace tessaly {
@@ -70,6 +71,9 @@ class CMainDlg : public CSkinDialog {
     void FillRows();
     std::optional<size_t> SelectedRow() const;
     void UpdateButtons();
+    void LoadButtonPictures();
+    void ShowPicture(int button, int pictureId);
+    void OnBlinkTimer();
     void ClearRows();
     // Appends the macros of the current file; a file that cannot be read leaves "Untitled".
     void LoadMacroFile();
@@ -135,6 +139,7 @@ class CMainDlg : public CSkinDialog {
     // A recording is under way: the tray ignores clicks.
     bool busy_ = false;
     CTrayIcon tray_;
+    std::map<int, UniqueBitmap> pictures_;
     struct DispatchReleaser {
         void operator()(IDispatch* object) const { object->Release(); }
     };
