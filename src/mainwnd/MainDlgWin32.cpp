@@ -151,7 +151,7 @@ BOOL CMainDlg::OnInitDialog() {
     if (!start_.request.startHidden) {
         ::ShowWindow(Handle(), SW_SHOWNORMAL);
     }
-    CreateScheduler();
+    scheduler_ = CScheduler::Create();
     ::SetTimer(Handle(), kHandOffTimer, 100, nullptr);
     ::SetTimer(Handle(), kBlinkTimer, 1000, nullptr);
     LoadButtonPictures();
@@ -252,19 +252,6 @@ bool CMainDlg::TakePartAsSingleInstance() {
     }
     claimed_ = start_.instance->Claim();
     return true;
-}
-
-// The scheduler is an optional sibling program; without it scheduling offers its web site.
-void CMainDlg::CreateScheduler() {
-    CLSID schedulerClass{};
-    if (FAILED(::CLSIDFromProgID(L"Quorvel.Application", &schedulerClass))) {
-        return;
-    }
-    IDispatch* object = nullptr;
-    if (SUCCEEDED(::CoCreateInstance(schedulerClass, nullptr, CLSCTX_SERVER, IID_IDispatch,
-                                     reinterpret_cast<void**>(&object)))) {
-        scheduler_.reset(object);
-    }
 }
 
 void CMainDlg::DisableCommandsStillToCome() {

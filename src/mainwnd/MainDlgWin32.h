@@ -13,9 +13,8 @@
 #include "../store/MacroCollection.h"
 #include "../ui/HandlesWin32.h"
 #include "HookLibrariesWin32.h"
+#include "SchedulerWin32.h"
 #include "TrayIconWin32.h"
-
-#include <oaidl.h>
 
 #include <map>
 #include <string>
@@ -62,7 +61,6 @@ class CMainDlg : public CSkinDialog {
     void ReadSettings();
     void RegisterAlwaysOnHotKeys();
     bool TakePartAsSingleInstance();
-    void CreateScheduler();
     void DisableCommandsStillToCome();
 
     // The list and the collection.
@@ -140,10 +138,8 @@ class CMainDlg : public CSkinDialog {
     bool busy_ = false;
     CTrayIcon tray_;
     std::map<int, UniqueBitmap> pictures_;
-    struct DispatchReleaser {
-        void operator()(IDispatch* object) const { object->Release(); }
-    };
-    std::unique_ptr<IDispatch, DispatchReleaser> scheduler_;
+    // Nothing when the scheduler is not installed.
+    std::unique_ptr<CScheduler> scheduler_;
     UniqueIcon largeIcon_;
     UniqueIcon smallIcon_;
 };
