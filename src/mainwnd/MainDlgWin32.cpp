@@ -280,21 +280,46 @@ void CMainDlg::InsertRow(size_t index) {
     SetItemText(list, at, 2, row.description);
     SetItemText(list, at, 3, row.typeText);
     SetItemText(list, at, 4, row.date);
-    WidenColumnsFor(index);
 }
 
-// Columns grow to show the longest text of each as rows come in; they never shrink.
-void CMainDlg::WidenColumnsFor(size_t index) {
-    const MacroRow& row = collection_.Row(index);
+// Shows rows `first` to the end of the collection. The list is drawn once at the end, and the
+// columns grow to show the longest text of each; they never shrink.
+void CMainDlg::InsertRows(size_t first) {
     const HWND list = Item(IDC_MACRO_LIST);
-    const auto texts = PrintedRowTexts(row);
-    const int margin = static_cast<int>(
-        ::SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>("M")));
-    for (size_t column = 0; column < texts.size(); ++column) {
-        const int wanted = static_cast<int>(::SendMessageA(
-                               list, LVM_GETSTRINGWIDTHA, 0,
-                               reinterpret_cast<LPARAM>(std::string(texts[column]).c_str()))) +
-                           margin;
+    ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    ListView_SetItemCount(list, static_cast<int>(collection_.Size()));
+    for (size_t index = first; index < collection_.Size(); ++index) {
+        InsertRow(index);
+    }
+    WidenColumns(first);
+    ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(list, nullptr, TRUE);
+}
+
+void CMainDlg::WidenColumns(size_t first) {
+    const HWND list = Item(IDC_MACRO_LIST);
+    // One device context with the list's font for every text: asking the list for each width
+    // would take a context per text.
+    const HDC dc = ::GetDC(list);
+    const HGDIOBJ previous =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(list, WM_GETFONT, 0, 0)));
+    const auto widthOf = [dc](std::string_view text) {
+        SIZE size{};
+        ::GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+        return static_cast<int>(size.cx);
+    };
+    std::array<int, kMacroColumnCount> widest{};
+    for (size_t index = first; index < collection_.Size(); ++index) {
+        const auto texts = PrintedRowTexts(collection_.Row(index));
+        for (size_t column = 0; column < texts.size(); ++column) {
+            widest[column] = std::max(widest[column], widthOf(texts[column]));
+        }
+    }
+    const int margin = widthOf("M");
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(list, dc);
+    for (size_t column = 0; column < widest.size(); ++column) {
+        const int wanted = widest[column] + margin;
         if (ListView_GetColumnWidth(list, static_cast<int>(column)) < wanted) {
             ListView_SetColumnWidth(list, static_cast<int>(column), wanted);
         }
@@ -303,9 +328,7 @@ void CMainDlg::WidenColumnsFor(size_t index) {
 
 void CMainDlg::FillRows() {
     ListView_DeleteAllItems(Item(IDC_MACRO_LIST));
-    for (size_t index = 0; index < collection_.Size(); ++index) {
-        InsertRow(index);
-    }
+    InsertRows(0);
 }
 
 std::optional<size_t> CMainDlg::SelectedRow() const {
@@ -366,6 +389,10 @@ void CMainDlg::DeleteMacro() {
     if (::MessageBoxA(Handle(), "Are you sure you want to delete this macro?", "Question",
                       MB_YESNO | MB_ICONQUESTION) == IDYES) {
         LeaveHotKeyMode();
+        const long scheduleId = collection_.Row(*row).record.scheduleId;
+        if (scheduler_ && scheduleId != 0 && scheduler_->EntryExists(scheduleId)) {
+            scheduler_->DeleteEntry(scheduleId);
+        }
         collection_.Delete(*row);
         ListView_DeleteItem(Item(IDC_MACRO_LIST), static_cast<int>(*row));
         UpdateButtons();
@@ -477,9 +504,7 @@ void CMainDlg::LoadMacroFile() {
     if (result.status != LoadStatus::Loaded) {
         currentFileName_ = std::string(kUntitled);
     }
-    for (size_t index = first; index < collection_.Size(); ++index) {
-        InsertRow(index);
-    }
+    InsertRows(first);
     UpdateTitle();
     UpdateStatus();
 }

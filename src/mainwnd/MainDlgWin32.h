@@ -65,7 +65,8 @@ class CMainDlg : public CSkinDialog {
 
     // The list and the collection.
     void InsertRow(size_t index);
-    void WidenColumnsFor(size_t index);
+    void InsertRows(size_t first);
+    void WidenColumns(size_t first);
     void FillRows();
     std::optional<size_t> SelectedRow() const;
     void UpdateButtons();
