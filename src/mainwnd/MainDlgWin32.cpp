@@ -83,13 +83,6 @@ constexpr std::array kButtonsStillToCome = {IDC_ADD, IDC_EDIT, IDC_RUN, IDC_SCHE
 constexpr std::array kRowIcons = {IDI_MACRO_ENABLED, IDI_MACRO_DISABLED, IDI_SECURE_ENABLED,
                                   IDI_SECURE_DISABLED};
 
-void SetItemText(HWND list, int row, int column, const std::string& text) {
-    LVITEMA item{};
-    item.iSubItem = column;
-    item.pszText = const_cast<char*>(text.c_str());
-    ::SendMessageA(list, LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
-}
-
 // The command line names files relative to the folder it was given in; the running instance
 // that may receive the name works elsewhere.
 std::string FullPathOf(const std::string& name) {
@@ -264,36 +257,61 @@ void CMainDlg::DisableCommandsStillToCome() {
     }
 }
 
-void CMainDlg::InsertRow(size_t index) {
-    const MacroRow& row = collection_.Row(index);
-    const bool triggerHidden = (row.image & kImageSecure) != 0 && !secureView_;
-    const std::string trigger = triggerHidden ? std::string() : row.TriggerText();
-    LVITEMA item{};
-    item.mask = LVIF_TEXT | LVIF_IMAGE;
-    item.iItem = static_cast<int>(index);
-    item.pszText = const_cast<char*>(trigger.c_str());
-    item.iImage = row.image;
+// The list holds no texts of its own: it asks for each cell as it draws it, so a file of any
+// size shows at once.
+void CMainDlg::ShowRows(size_t first) {
     const HWND list = Item(IDC_MACRO_LIST);
-    const int at =
-        static_cast<int>(::SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-    SetItemText(list, at, 1, std::string(row.TriggerTypeColumn()));
-    SetItemText(list, at, 2, row.description);
-    SetItemText(list, at, 3, row.typeText);
-    SetItemText(list, at, 4, row.date);
+    ListView_SetItemCountEx(list, static_cast<int>(collection_.Size()), LVSICF_NOSCROLL);
+    WidenColumns(first);
+    ::InvalidateRect(list, nullptr, TRUE);
 }
 
-// Shows rows `first` to the end of the collection. The list is drawn once at the end, and the
-// columns grow to show the longest text of each; they never shrink.
-void CMainDlg::InsertRows(size_t first) {
-    const HWND list = Item(IDC_MACRO_LIST);
-    ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-    ListView_SetItemCount(list, static_cast<int>(collection_.Size()));
-    for (size_t index = first; index < collection_.Size(); ++index) {
-        InsertRow(index);
+std::string CMainDlg::CellText(size_t index, int column) const {
+    const MacroRow& row = collection_.Row(index);
+    switch (column) {
+    case 0: {
+        const bool triggerHidden = (row.image & kImageSecure) != 0 && !secureView_;
+        return triggerHidden ? std::string() : row.TriggerText();
     }
-    WidenColumns(first);
-    ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-    ::InvalidateRect(list, nullptr, TRUE);
+    case 1:
+        return std::string(row.TriggerTypeColumn());
+    case 2:
+        return row.description;
+    case 3:
+        return row.typeText;
+    case 4:
+        return row.date;
+    default:
+        return {};
+    }
+}
+
+// A cell's text and a row's image, asked by the list while it draws; the list window may ask in
+// either character set.
+void CMainDlg::AnswerCellQuery(const NMHDR& header) {
+    const bool wide = header.code == LVN_GETDISPINFOW;
+    LVITEMW& item = reinterpret_cast<NMLVDISPINFOW&>(const_cast<NMHDR&>(header)).item;
+    if (item.iItem < 0 || static_cast<size_t>(item.iItem) >= collection_.Size()) {
+        return;
+    }
+    const auto index = static_cast<size_t>(item.iItem);
+    if ((item.mask & LVIF_IMAGE) != 0) {
+        item.iImage = collection_.Row(index).image;
+    }
+    if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0) {
+        return;
+    }
+    const std::string text = CellText(index, item.iSubItem);
+    if (wide) {
+        const int written =
+            ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, item.pszText, item.cchTextMax);
+        item.pszText[written > 0 ? written - 1 : 0] = L'\0';
+        return;
+    }
+    auto* narrow = reinterpret_cast<char*>(item.pszText);
+    const size_t length = std::min(text.size(), static_cast<size_t>(item.cchTextMax - 1));
+    text.copy(narrow, length);
+    narrow[length] = '\0';
 }
 
 void CMainDlg::WidenColumns(size_t first) {
@@ -327,8 +345,7 @@ void CMainDlg::WidenColumns(size_t first) {
 }
 
 void CMainDlg::FillRows() {
-    ListView_DeleteAllItems(Item(IDC_MACRO_LIST));
-    InsertRows(0);
+    ShowRows(0);
 }
 
 std::optional<size_t> CMainDlg::SelectedRow() const {
@@ -406,13 +423,9 @@ void CMainDlg::EnableDisableSelected() {
         ErrorBox(Handle(), "Please select a macro to enable/disable.");
         return;
     }
-    MacroRow& macro = collection_.Row(*row);
-    collection_.SetEnabled(*row, !IsEnabledImage(macro.image));
-    LVITEMA item{};
-    item.mask = LVIF_IMAGE;
-    item.iItem = static_cast<int>(*row);
-    item.iImage = macro.image;
-    ::SendMessageA(Item(IDC_MACRO_LIST), LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    collection_.SetEnabled(*row, !IsEnabledImage(collection_.Row(*row).image));
+    ListView_RedrawItems(Item(IDC_MACRO_LIST), static_cast<int>(*row), static_cast<int>(*row));
+    UpdateButtons();
 }
 
 void CMainDlg::OpenFromDialog() {
@@ -465,6 +478,10 @@ bool CMainDlg::OnNotify(const NMHDR& header, LRESULT& /*result*/) {
         return false;
     }
     switch (header.code) {
+    case LVN_GETDISPINFOA:
+    case LVN_GETDISPINFOW:
+        AnswerCellQuery(header);
+        return true;
     case NM_SETFOCUS:
     case NM_CLICK:
         UpdateButtons();
@@ -504,7 +521,7 @@ void CMainDlg::LoadMacroFile() {
     if (result.status != LoadStatus::Loaded) {
         currentFileName_ = std::string(kUntitled);
     }
-    InsertRows(first);
+    ShowRows(first);
     UpdateTitle();
     UpdateStatus();
 }
@@ -616,14 +633,7 @@ void CMainDlg::LeaveHotKeyMode() {
 
 void CMainDlg::EnableDisableAll() {
     collection_.ToggleEnableAll();
-    const HWND list = Item(IDC_MACRO_LIST);
-    for (size_t index = 0; index < collection_.Size(); ++index) {
-        LVITEMA item{};
-        item.mask = LVIF_IMAGE;
-        item.iItem = static_cast<int>(index);
-        item.iImage = collection_.Row(index).image;
-        ::SendMessageA(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    }
+    ::InvalidateRect(Item(IDC_MACRO_LIST), nullptr, TRUE);
     if (hotKeyMode_) {
         tray_.Change(AnyMacroEnabled() ? IDI_TRAY_ARMED : IDI_TRAY_ALL_DISABLED, WindowTitle());
     }

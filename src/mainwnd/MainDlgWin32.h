@@ -64,8 +64,9 @@ class CMainDlg : public CSkinDialog {
     void DisableCommandsStillToCome();
 
     // The list and the collection.
-    void InsertRow(size_t index);
-    void InsertRows(size_t first);
+    void ShowRows(size_t first);
+    std::string CellText(size_t index, int column) const;
+    void AnswerCellQuery(const NMHDR& header);
     void WidenColumns(size_t first);
     void FillRows();
     std::optional<size_t> SelectedRow() const;

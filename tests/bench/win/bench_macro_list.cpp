@@ -2,10 +2,12 @@
 // same file into a collection alone: the ratio is what showing the rows adds.
 #include "app/CommandLine.h"
 #include "mainwnd/MainDlgWin32.h"
+#include "resources/resource.h"
 #include "store/MacroFile.h"
 #include "wizard/ShowOnceWin32.h"
 
 #include <benchmark/benchmark.h>
+#include <commctrl.h>
 
 #include <filesystem>
 #include <memory>
@@ -66,6 +68,9 @@ void BM_OpenInMainWindow(benchmark::State& state) {
     }
     for (auto _ : state) {
         window.OpenMacroFile(file);
+    }
+    if (ListView_GetItemCount(window.Item(IDC_MACRO_LIST)) != kMacroCount) {
+        state.SkipWithError("the list does not show every macro of the file");
     }
     ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Ondrevo\\TessalyBenchmark");
 }
