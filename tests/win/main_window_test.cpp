@@ -296,5 +296,58 @@ TEST_F(MainWindow, AFailedSaveSaysWhyAndKeepsTheMacros) {
     EXPECT_EQ(Cell(0, 2), "kept");
 }
 
+// What the tray menu offered when it showed; read from inside its modal loop, then closed.
+struct TrayMenuSeen {
+    bool shown = false;
+    bool restoreGrey = false;
+    std::string enableAllText;
+};
+TrayMenuSeen* pendingMenu = nullptr;
+
+void CALLBACK ReadTrayMenu(HWND, UINT, UINT_PTR, DWORD) {
+    const HWND popup = ::FindWindowA("#32768", nullptr);
+    if (pendingMenu == nullptr || popup == nullptr) {
+        return;
+    }
+    const auto menu = reinterpret_cast<HMENU>(::SendMessageW(popup, MN_GETHMENU, 0, 0));
+    if (menu == nullptr) {
+        return;
+    }
+    pendingMenu->shown = true;
+    pendingMenu->restoreGrey =
+        (::GetMenuState(menu, ID_TRAY_RESTORE, MF_BYCOMMAND) & MF_GRAYED) != 0;
+    char text[64] = {};
+    ::GetMenuStringA(menu, ID_TRAY_ENABLEALL, text, sizeof text, MF_BYCOMMAND);
+    pendingMenu->enableAllText = text;
+    ::EndMenu();
+}
+
+TrayMenuSeen RightClickTrayIcon(HWND window) {
+    TrayMenuSeen seen;
+    pendingMenu = &seen;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, ReadTrayMenu);
+    ::SendMessageW(window, WM_USER + 1, 128, WM_RBUTTONDOWN);
+    ::KillTimer(nullptr, timer);
+    pendingMenu = nullptr;
+    return seen;
+}
+
+TEST_F(MainWindow, TheTrayMenuFollowsTheModeAndTheMacrosStates) {
+    Open(WriteMacros("tray.tsy", {WithImage(KeystrokeRow("Ctrl + F5", "one"), kImageDisabled),
+                                  WithImage(KeystrokeRow("Ctrl + F6", "two"), kImageDisabled)}));
+    const TrayMenuSeen disarmed = RightClickTrayIcon(window_->Handle());
+    ASSERT_TRUE(disarmed.shown);
+    EXPECT_TRUE(disarmed.restoreGrey);
+    EXPECT_EQ(disarmed.enableAllText, "&Enable all macros");
+
+    // Hiding with every macro disabled enables them all first.
+    Command(IDC_ACTIVATE_HIDE);
+    const TrayMenuSeen armed = RightClickTrayIcon(window_->Handle());
+    ASSERT_TRUE(armed.shown);
+    EXPECT_FALSE(armed.restoreGrey);
+    EXPECT_EQ(armed.enableAllText, "&Disable all macros");
+    EXPECT_EQ(Image(0), kImageEnabled);
+}
+
 } // namespace
 } // namespace tessaly
