@@ -105,6 +105,11 @@ std::string ProgramStem(std::string_view programPath) {
     return LowerCopy(name);
 }
 
+std::string QuotedProgramPath(std::string_view programPath) {
+    const std::string path(programPath);
+    return path.find(' ') == std::string::npos ? path : '"' + path + '"';
+}
+
 StartRequest ParseStartRequest(std::vector<std::string> words) {
     StartRequest request;
     request.words = std::move(words);

@@ -35,6 +35,10 @@ std::string ProgramStem(std::string_view programPath);
 // Reads the words of a start.
 StartRequest ParseStartRequest(std::vector<std::string> words);
 
+// A program path as the first word of a command another program runs: quoted when it holds a
+// space, since unquoted the path would be split at it.
+std::string QuotedProgramPath(std::string_view programPath);
+
 // The command-line tail that makes the program play one macro of a file and end.
 std::string RunCommandTail(std::string_view trigger, std::string_view macroFile);
 

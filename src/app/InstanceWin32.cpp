@@ -1,6 +1,7 @@
 #include "InstanceWin32.h"
 
 #include "../ui/HandlesWin32.h"
+#include "CommandLine.h"
 
 #include <vector>
 
@@ -95,11 +96,7 @@ std::string ProgramPath() {
 }
 
 std::string AutoStartCommand(std::string_view programPath) {
-    std::string command(programPath);
-    if (command.find(' ') != std::string::npos) {
-        command = '"' + command + '"';
-    }
-    return command + " /m";
+    return QuotedProgramPath(programPath) + " /m";
 }
 
 bool IsAutoStartSet(std::string_view keyPath) {

@@ -13,6 +13,7 @@
 #include "MainWindowText.h"
 #include "PrintLayout.h"
 #include "PrintMacroListWin32.h"
+#include "ShellIntegrationWin32.h"
 #include "TrayIconWin32.h"
 
 #include <commctrl.h>
@@ -42,9 +43,8 @@ enum HotKeyId : int {
 // The commands whose operations arrive with the macro list's editing, playback, the wizard,
 // preferences and skins; until then their items and buttons stay disabled.
 constexpr std::array kMenuCommandsStillToCome = {
-    ID_FILE_IMPORT,    ID_FILE_PRINT,   ID_FILE_PREFERENCES, ID_MACRO_ADD,
-    ID_MACRO_EDIT,     IDC_RUN,         ID_MACRO_COPY,       ID_MACRO_SHORTCUT,
-    ID_OPTIONS_SECURE, ID_OPTIONS_SKIN, IDC_SCHEDULE,        ID_TRAY_QUICKRECORD,
+    ID_FILE_IMPORT, ID_FILE_PREFERENCES, ID_MACRO_ADD,    ID_MACRO_EDIT, IDC_RUN,
+    ID_MACRO_COPY,  ID_OPTIONS_SECURE,   ID_OPTIONS_SKIN, IDC_SCHEDULE,  ID_TRAY_QUICKRECORD,
 };
 // The row buttons whose commands work; the others stay disabled until theirs arrive.
 constexpr std::array kRowButtons = {IDC_DELETE, IDC_DISABLE};
@@ -111,6 +111,7 @@ BOOL CMainDlg::OnInitDialog() {
     updater_.Load(start_.programFolder);
     hooks_.Load(start_.programFolder);
     SetIcons();
+    RegisterMacroFileType(ProgramPath());
     SetUpMacroList();
     settingsBackend_.OpenOrCreateKey();
     ::CheckMenuItem(::GetMenu(Handle()), ID_OPTIONS_AUTOSTART,
@@ -426,6 +427,31 @@ void CMainDlg::EnableDisableSelected() {
     collection_.SetEnabled(*row, !IsEnabledImage(collection_.Row(*row).image));
     ListView_RedrawItems(Item(IDC_MACRO_LIST), static_cast<int>(*row), static_cast<int>(*row));
     UpdateButtons();
+}
+
+void CMainDlg::CreateDesktopShortcut() {
+    const WaitCursor waiting;
+    const std::optional<size_t> row = SelectedRow();
+    if (!row) {
+        ErrorBox(Handle(), "Please select a macro to create a shortcut for.");
+        return;
+    }
+    if (currentFileName_ == kUntitled) {
+        if (ProgramMessageBox(Handle(),
+                              "Before you create a Desktop Shortcut, you must first save your "
+                              "macro.  Would you like to save it now?",
+                              MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES) {
+            return;
+        }
+        SaveAs();
+        if (currentFileName_ == kUntitled) {
+            return;
+        }
+    }
+    const MacroRow& macro = collection_.Row(*row);
+    CreateMacroShortcut(Handle(),
+                        {macro.description, macro.TriggerText(),
+                         FullPathOf(ResolveMacroFileName(currentFileName_, start_.programFolder))});
 }
 
 void CMainDlg::OpenFromDialog() {
@@ -824,6 +850,9 @@ bool CMainDlg::OnCommand(int id, int /*code*/) {
         return true;
     case ID_FILE_SAVEAS:
         SaveAs();
+        return true;
+    case ID_MACRO_SHORTCUT:
+        CreateDesktopShortcut();
         return true;
     case ID_FILE_PRINT:
         PrintMacroList(Handle(), currentFileName_, collection_);

@@ -101,6 +101,7 @@ class CMainDlg : public CSkinDialog {
     // Commands on the macros and the file.
     void DeleteMacro();
     void EnableDisableSelected();
+    void CreateDesktopShortcut();
     void OpenFromDialog();
     void Save();
     void SortByColumn(int column);

@@ -1,5 +1,6 @@
 #include "PrintMacroListWin32.h"
 
+#include "../ui/HandlesWin32.h"
 #include "PrintLayout.h"
 
 #include <commdlg.h>
@@ -16,18 +17,6 @@ struct DcDeleter {
     void operator()(HDC dc) const { ::DeleteDC(dc); }
 };
 using UniqueDc = std::unique_ptr<std::remove_pointer_t<HDC>, DcDeleter>;
-
-// The hourglass while the table goes to the printer, whatever way the printing ends.
-class WaitCursor {
-  public:
-    WaitCursor() : previous_(::SetCursor(::LoadCursorA(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { ::SetCursor(previous_); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-  private:
-    HCURSOR previous_;
-};
 
 // The printer's document: a document left open by a failure is aborted, so the spooler does not
 // keep half a job.

@@ -3,7 +3,9 @@
 #include "../native/store_test_support.h"
 #include "app/CommandLine.h"
 #include "mainwnd/MainDlgWin32.h"
+#include "mainwnd/ShellIntegrationWin32.h"
 #include "resources/resource.h"
+#include "shell_link_support.h"
 #include "store/MacroFile.h"
 #include "wizard/ShowOnceWin32.h"
 
@@ -294,6 +296,26 @@ TEST_F(MainWindow, AFailedSaveSaysWhyAndKeepsTheMacros) {
     EXPECT_NE(told.text.find("lost.tsy"), std::string::npos) << told.text;
     EXPECT_EQ(RowCount(), 1);
     EXPECT_EQ(Cell(0, 2), "kept");
+}
+
+TEST_F(MainWindow, CreateDesktopShortcutWritesALinkThatPlaysTheMacro) {
+    ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    const std::string file = WriteMacros("links.tsy", {KeystrokeRow("Ctrl + F5", "Notes")});
+    Open(file);
+    const BoxAnswer none = Answering("Error", IDOK, [&] { Command(ID_MACRO_SHORTCUT); });
+    EXPECT_EQ(none.text, "Please select a macro to create a shortcut for.");
+
+    Select(0);
+    Command(ID_MACRO_SHORTCUT);
+    const fs::path link = fs::path(DesktopFolder()) / "Notes(Ctrl + F5).lnk";
+    const std::optional<LinkReadBack> read = ReadLink(link);
+    std::error_code ignored;
+    fs::remove(link, ignored);
+    ::CoUninitialize();
+    ASSERT_TRUE(read.has_value()) << link.string();
+    EXPECT_EQ(read->target, ProgramPath());
+    EXPECT_EQ(read->arguments, RunCommandTail("Ctrl + F5", file));
+    EXPECT_EQ(read->description, "Notes");
 }
 
 // What the tray menu offered when it showed; read from inside its modal loop, then closed.

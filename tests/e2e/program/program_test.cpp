@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -624,6 +625,42 @@ TEST_P(TitleBar, HidesTheWindowAndTheProgramKeepsRunning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, TitleBar, ::testing::Values(SC_CLOSE, SC_MINIMIZE));
+
+// Every start registers the macro file type for the user, so the shell opens a macro file with
+// the program, which hands it to the running instance. Wine's shell reads only the machine's
+// classes, so the test runs the open command the shell would run, as it stands in the user's.
+TEST_F(Program, OpeningAMacroFileAsTheShellDoesHandsItToTheRunningProgram) {
+    const std::string first = CopyFixture("v1_6.tsy", "first.tsy");
+    const std::string opened = CopyFixture("v1_1.tsy", "opened in the shell.tsy");
+    const StartedProgram& running = Start(Quoted(first));
+    ASSERT_TRUE(running.Settled());
+    const HWND window = running.WaitForMainWindow();
+    ASSERT_NE(window, nullptr) << "no main window";
+
+    const auto fileClass = ReadValue("Software\\Classes\\.tsy", "");
+    ASSERT_TRUE(fileClass.has_value()) << "no file type registered";
+    const std::string classKey =
+        "Software\\Classes\\" + fileClass->Text() + "\\shell\\open\\command";
+    const auto open = ReadValue(classKey.c_str(), "");
+    ASSERT_TRUE(open.has_value()) << "no open command registered";
+    std::string command = open->Text();
+    const size_t placeholder = command.find("%1");
+    ASSERT_NE(placeholder, std::string::npos) << command;
+    command.replace(placeholder, 2, opened);
+
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    ASSERT_TRUE(::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                 nullptr, &startup, &started))
+        << command;
+    const UniqueHandle shellStart(started.hProcess);
+    ::CloseHandle(started.hThread);
+    EXPECT_TRUE(WaitUntil([&] { return WindowText(window) == "opened in the shell - Tessaly"; }))
+        << WindowText(window);
+    EXPECT_EQ(::WaitForSingleObject(shellStart.get(), 20000), WAIT_OBJECT_0);
+    EXPECT_TRUE(ExitsOnExitCommand(running, window));
+}
 
 // The same file with every macro disabled, written by the core as the program writes it.
 std::string WithEveryMacroDisabled(const std::string& file) {
