@@ -7,7 +7,10 @@
 #include "../store/MacroFile.h"
 #include "../triggers/HotKeyRegistrationWin32.h"
 #include "../ui/MessageBoxWin32.h"
+#include "../wizard/NewHotKeyDlgWin32.h"
+#include "../wizard/PasswordDlgWin32.h"
 #include "../wizard/SampleMacrosDlgWin32.h"
+#include "../wizard/ScheduleDlgWin32.h"
 #include "../wizard/ShowOnceWin32.h"
 #include "FileDialogsWin32.h"
 #include "MainWindowText.h"
@@ -43,11 +46,10 @@ enum HotKeyId : int {
 // The commands whose operations arrive with the macro list's editing, playback, the wizard,
 // preferences and skins; until then their items and buttons stay disabled.
 constexpr std::array kMenuCommandsStillToCome = {
-    ID_FILE_IMPORT, ID_FILE_PREFERENCES, ID_MACRO_ADD,    ID_MACRO_EDIT, IDC_RUN,
-    ID_MACRO_COPY,  ID_OPTIONS_SECURE,   ID_OPTIONS_SKIN, IDC_SCHEDULE,  ID_TRAY_QUICKRECORD,
+    ID_FILE_PREFERENCES, ID_MACRO_ADD, ID_MACRO_EDIT, IDC_RUN, ID_OPTIONS_SKIN, ID_TRAY_QUICKRECORD,
 };
 // The row buttons whose commands work; the others stay disabled until theirs arrive.
-constexpr std::array kRowButtons = {IDC_DELETE, IDC_DISABLE};
+constexpr std::array kRowButtons = {IDC_DELETE, IDC_DISABLE, IDC_SCHEDULE};
 // The pictures of the row buttons, active and inactive.
 struct ButtonPicture {
     int button;
@@ -77,7 +79,7 @@ constexpr std::array kPictureIds = {
     IDB_SCHEDULE_INACTIVE,
     IDB_ACTIVATE_HIDE,
 };
-constexpr std::array kButtonsStillToCome = {IDC_ADD, IDC_EDIT, IDC_RUN, IDC_SCHEDULE};
+constexpr std::array kButtonsStillToCome = {IDC_ADD, IDC_EDIT, IDC_RUN};
 
 // The list images, in the order of RowImage.
 constexpr std::array kRowIcons = {IDI_MACRO_ENABLED, IDI_MACRO_DISABLED, IDI_SECURE_ENABLED,
@@ -404,6 +406,12 @@ void CMainDlg::DeleteMacro() {
         ErrorBox(Handle(), "Please select a macro to delete");
         return;
     }
+    if (IsSecureRow(*row) && !secureView_) {
+        ToggleSecureView();
+        if (!secureView_) {
+            return;
+        }
+    }
     if (::MessageBoxA(Handle(), "Are you sure you want to delete this macro?", "Question",
                       MB_YESNO | MB_ICONQUESTION) == IDYES) {
         LeaveHotKeyMode();
@@ -452,6 +460,161 @@ void CMainDlg::CreateDesktopShortcut() {
     CreateMacroShortcut(Handle(),
                         {macro.description, macro.TriggerText(),
                          FullPathOf(ResolveMacroFileName(currentFileName_, start_.programFolder))});
+}
+
+bool CMainDlg::IsSecureRow(size_t index) const {
+    return (collection_.Row(index).image & kImageSecure) != 0;
+}
+
+// Shows secure macros, and lets them be used without the password, once the user has proved
+// to know it.
+void CMainDlg::ToggleSecureView() {
+    if (!secureView_) {
+        if (settings_.securePassword.empty()) {
+            if (::MessageBoxA(Handle(),
+                              "You have not specified a password yet.  To create a password for "
+                              "your secure macros click the File menu, click Preferences, then "
+                              "click the Program Tab.\n\nWould you like to edit the secure macro "
+                              "anyway?",
+                              "Question", MB_YESNO | MB_ICONQUESTION) != IDYES) {
+                return;
+            }
+        } else if (!AskSecurePassword()) {
+            return;
+        }
+    }
+    secureView_ = !secureView_;
+    ::CheckMenuItem(::GetMenu(Handle()), ID_OPTIONS_SECURE,
+                    MF_BYCOMMAND | (secureView_ ? MF_CHECKED : MF_UNCHECKED));
+    ::InvalidateRect(Item(IDC_MACRO_LIST), nullptr, TRUE);
+}
+
+bool CMainDlg::AskSecurePassword() {
+    CPasswordDlg password(settings_.securePassword);
+    return password.DoModal(Handle()) == IDOK;
+}
+
+void CMainDlg::CopyMacro() {
+    const std::optional<size_t> row = SelectedRow();
+    if (!row) {
+        ErrorBox(Handle(), "Please select a macro to copy.");
+        return;
+    }
+    CNewHotKeyDlg newHotKey(collection_, !secureView_, vocabulary_);
+    if (newHotKey.DoModal(Handle()) != IDOK) {
+        return;
+    }
+    LeaveHotKeyMode();
+    const size_t copy = collection_.CopyMacro(*row, newHotKey.hotKeyText, TodayDateText());
+    ShowRows(copy);
+    UpdateStatus();
+}
+
+namespace {
+
+// Import asks for a new hot key for every imported macro whose key is taken.
+class DialogHotKeyChooser final : public ImportHotKeyChooser {
+  public:
+    DialogHotKeyChooser(HWND owner, const MacroCollection& macros, bool secureHidden,
+                        const KeyVocabulary& vocabulary)
+        : owner_(owner), macros_(macros), secureHidden_(secureHidden), vocabulary_(vocabulary) {}
+
+    std::optional<std::string> ChooseNewHotKey(const std::string& trigger,
+                                               const std::string& description) override {
+        ProgramMessageBox(owner_, HotKeyNotAvailableMessage(trigger, description),
+                          MB_OK | MB_ICONERROR);
+        CNewHotKeyDlg newHotKey(macros_, secureHidden_, vocabulary_);
+        if (newHotKey.DoModal(owner_) != IDOK) {
+            return std::nullopt;
+        }
+        return newHotKey.hotKeyText;
+    }
+
+  private:
+    HWND owner_;
+    const MacroCollection& macros_;
+    bool secureHidden_;
+    const KeyVocabulary& vocabulary_;
+};
+
+} // namespace
+
+// The imported macros join the current file's and are saved with it the next time it is saved.
+void CMainDlg::ImportFromDialog() {
+    const std::optional<std::string> name = AskMacroFileName(Handle(), MacroFileDialog::Import);
+    if (!name) {
+        return;
+    }
+    LeaveHotKeyMode();
+    const size_t first = collection_.Size();
+    DialogHotKeyChooser chooser(Handle(), collection_, !secureView_, vocabulary_);
+    if (tessaly::LoadMacroFile(*name, collection_, &chooser).status == LoadStatus::UnknownHeader) {
+        ErrorBox(Handle(), IncompatibleFileMessage());
+    }
+    ShowRows(first);
+    UpdateStatus();
+}
+
+void CMainDlg::ScheduleMacro() {
+    if (!scheduler_) {
+        if (ProgramMessageBox(Handle(),
+                              "In order to schedule a macro, you will need Pellowin from Ondrevo.  "
+                              "Pellowin is a FREE program from Ondrevo.  You can download it from "
+                              "our web site.  Would you like to go to the Ondrevo web site now?",
+                              MB_YESNOCANCEL | MB_ICONQUESTION) == IDYES) {
+            OpenWebSite(Handle());
+        }
+        return;
+    }
+    const std::optional<size_t> row = SelectedRow();
+    if (!row) {
+        ProgramMessageBox(Handle(), "Please select a macro to schedule");
+        return;
+    }
+    if (currentFileName_ == kUntitled) {
+        if (ProgramMessageBox(Handle(),
+                              "Before you schedule a macro, you must first save your macro.  Would "
+                              "you like to save it now?",
+                              MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES) {
+            return;
+        }
+        SaveAs();
+        if (currentFileName_ == kUntitled) {
+            return;
+        }
+    }
+    if (IsSecureRow(*row) && !secureView_ && !AskSecurePassword()) {
+        return;
+    }
+    MacroRow& macro = collection_.Row(*row);
+    const std::string program = ProgramPath();
+    const std::string arguments =
+        RunCommandTail(macro.TriggerText(),
+                       FullPathOf(ResolveMacroFileName(currentFileName_, start_.programFolder)));
+    auto& scheduleId = macro.record.scheduleId;
+    if (scheduleId != 0 && !scheduler_->EntryExists(scheduleId)) {
+        scheduleId = 0;
+    }
+    if (scheduleId == 0) {
+        scheduleId = scheduler_->CreateEntry(program, arguments, macro.description);
+        return;
+    }
+    CScheduleDlg choice;
+    switch (choice.DoModal(Handle())) {
+    case IDC_SCHEDULE_NEW:
+        scheduler_->DeleteEntry(scheduleId);
+        scheduleId = scheduler_->CreateEntry(program, arguments, macro.description);
+        break;
+    case IDC_SCHEDULE_EDIT:
+        scheduler_->UpdateEntry(program, arguments, scheduleId, macro.description, true);
+        break;
+    case IDC_SCHEDULE_DELETE:
+        scheduler_->DeleteEntry(scheduleId);
+        scheduleId = 0;
+        break;
+    default:
+        break;
+    }
 }
 
 void CMainDlg::OpenFromDialog() {
@@ -850,6 +1013,18 @@ bool CMainDlg::OnCommand(int id, int /*code*/) {
         return true;
     case ID_FILE_SAVEAS:
         SaveAs();
+        return true;
+    case ID_OPTIONS_SECURE:
+        ToggleSecureView();
+        return true;
+    case ID_MACRO_COPY:
+        CopyMacro();
+        return true;
+    case ID_FILE_IMPORT:
+        ImportFromDialog();
+        return true;
+    case IDC_SCHEDULE:
+        ScheduleMacro();
         return true;
     case ID_MACRO_SHORTCUT:
         CreateDesktopShortcut();

@@ -102,6 +102,12 @@ class CMainDlg : public CSkinDialog {
     void DeleteMacro();
     void EnableDisableSelected();
     void CreateDesktopShortcut();
+    bool IsSecureRow(size_t index) const;
+    void ToggleSecureView();
+    bool AskSecurePassword();
+    void CopyMacro();
+    void ImportFromDialog();
+    void ScheduleMacro();
     void OpenFromDialog();
     void Save();
     void SortByColumn(int column);

@@ -37,7 +37,8 @@ bool HasCommand(HMENU menu, UINT command) {
 }
 
 void CheckDialogs() {
-    for (int id : {IDD_ABOUTBOX, IDD_MAIN, IDD_SHOW_ONCE, IDD_SAMPLE_MACROS}) {
+    for (int id : {IDD_ABOUTBOX, IDD_MAIN, IDD_SHOW_ONCE, IDD_SAMPLE_MACROS, IDD_NEW_HOTKEY,
+                   IDD_PASSWORD, IDD_SCHEDULE}) {
         HWND dialog =
             ::CreateDialogParamA(Module(), MAKEINTRESOURCEA(id), nullptr, QuietDialogProc, 0);
         Check(dialog != nullptr, "dialog", id);
@@ -161,7 +162,7 @@ void CheckCommonControls6() {
 } // namespace tessaly
 
 int main() {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_HOTKEY_CLASS};
     ::InitCommonControlsEx(&controls);
     tessaly::CheckDialogs();
     tessaly::CheckMainWindow();

@@ -16,13 +16,13 @@ constexpr std::array<std::string_view, 12> kMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
 
-// Whether a row's trigger blocks its hot key for every other macro: a Program macro always
-// does, a keystroke macro only when it works with any program.
-bool BlocksHotKey(const CMacroRecord& record) {
+// Whether a row's trigger keeps its hot key from a candidate macro: a Program macro always does;
+// a keystroke macro for any program does when the candidate also works with any program.
+bool BlocksHotKey(const CMacroRecord& record, bool candidateAnyProgram) {
     if (record.programs) {
         return true;
     }
-    return record.events && record.events->programTitle.empty();
+    return candidateAnyProgram && record.events && record.events->programTitle.empty();
 }
 
 std::string_view ColumnText(const MacroRow& row, int column) {
@@ -126,9 +126,11 @@ MacroCollection::FindByTriggerAndDescription(std::string_view trigger,
     return std::nullopt;
 }
 
-bool MacroCollection::IsHotKeyAvailable(std::string_view hotKeyText, bool secureHidden) const {
-    return std::ranges::none_of(FindByColumn0(hotKeyText, secureHidden),
-                                [this](size_t i) { return BlocksHotKey(rows_[i].record); });
+bool MacroCollection::IsHotKeyAvailable(std::string_view hotKeyText, bool secureHidden,
+                                        bool anyProgram) const {
+    return std::ranges::none_of(FindByColumn0(hotKeyText, secureHidden), [&](size_t i) {
+        return BlocksHotKey(rows_[i].record, anyProgram);
+    });
 }
 
 size_t MacroCollection::CopyMacro(size_t index, std::string_view newHotKey, std::string_view date) {

@@ -69,9 +69,11 @@ class MacroCollection {
     std::optional<size_t> FindByTriggerAndDescription(std::string_view trigger,
                                                       std::string_view description) const;
 
-    // Whether a hot-key text may be given to another macro: not when a Program macro or a
-    // keystroke macro for any program already has it.
-    bool IsHotKeyAvailable(std::string_view hotKeyText, bool secureHidden = false) const;
+    // Whether a hot-key text may be given to another macro: not when a Program macro has it, nor,
+    // for a macro that works with any program, when a keystroke macro for any program has it. A
+    // macro for a specific program may share the key of an any-program keystroke macro.
+    bool IsHotKeyAvailable(std::string_view hotKeyText, bool secureHidden = false,
+                           bool anyProgram = true) const;
 
     // Appends a copy of row `index` under a new hot key (enabled, not secure, today's date).
     size_t CopyMacro(size_t index, std::string_view newHotKey, std::string_view date);

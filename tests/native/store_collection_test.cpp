@@ -95,6 +95,7 @@ TEST(MacroCollection, HotKeyAvailability) {
         std::string_view hotKey;
         bool secureHidden;
         bool available;
+        bool anyProgram = true; // the candidate's own state
     } cases[] = {
         {"Ctrl + A", false, false}, // a Program macro's key is never free
         {"CTRL + a", false, false}, // column 0 is compared ignoring case
@@ -104,11 +105,18 @@ TEST(MacroCollection, HotKeyAvailability) {
         {"Ctrl + E", false, false}, // a secure macro whose trigger is shown
         {"Ctrl + E", true, true},   // a secure macro shown blank is not found
         {"Ctrl + A", true, false},  // hiding secure macros hides nothing else
-        {"Ctrl + F", false, true},  {"", false, true},
+        {"Ctrl + F", false, true},
+        {"", false, true},
+        // A candidate for a specific program only yields to Program macros.
+        {"Ctrl + A", false, false, false},
+        {"Ctrl + B", false, true, false},
+        {"Ctrl + C", false, true, false},
+        {"Ctrl + D", false, true, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.hotKey) + (c.secureHidden ? " (secure hidden)" : ""));
-        EXPECT_EQ(rows.IsHotKeyAvailable(c.hotKey, c.secureHidden), c.available);
+        SCOPED_TRACE(std::string(c.hotKey) + (c.secureHidden ? " (secure hidden)" : "") +
+                     (c.anyProgram ? "" : " (specific program)"));
+        EXPECT_EQ(rows.IsHotKeyAvailable(c.hotKey, c.secureHidden, c.anyProgram), c.available);
     }
     EXPECT_TRUE(MacroCollection().IsHotKeyAvailable("Ctrl + A"));
 }

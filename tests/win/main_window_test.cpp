@@ -2,8 +2,10 @@
 // notifications, with its settings under a key of the test's own.
 #include "../native/store_test_support.h"
 #include "app/CommandLine.h"
+#include "app/SettingsRegistryWin32.h"
 #include "mainwnd/MainDlgWin32.h"
 #include "mainwnd/ShellIntegrationWin32.h"
+#include "modal_script_support.h"
 #include "resources/resource.h"
 #include "shell_link_support.h"
 #include "store/MacroFile.h"
@@ -27,47 +29,20 @@ using test::ProgramRow;
 
 constexpr char kTestSettingsKey[] = "Software\\Ondrevo\\TessalyMainWindowTest";
 
-// Answers the next message box with this caption from inside its modal loop, keeping its text.
+// What a message box said, answered with `button` from inside its modal loop.
 struct BoxAnswer {
-    const char* caption = "";
-    int button = IDOK;
-    std::string text;
     bool seen = false;
+    std::string text;
 };
-BoxAnswer* pendingAnswer = nullptr;
 
-BOOL CALLBACK FindStaticText(HWND child, LPARAM text) {
-    char className[32] = {};
-    ::GetClassNameA(child, className, sizeof className);
-    char content[512] = {};
-    if (std::string(className) == "Static" &&
-        ::GetWindowTextA(child, content, sizeof content) > 0) {
-        *reinterpret_cast<std::string*>(text) += content;
-    }
-    return TRUE;
-}
-
-void CALLBACK AnswerBox(HWND, UINT, UINT_PTR, DWORD) {
-    if (pendingAnswer == nullptr || pendingAnswer->seen) {
-        return;
-    }
-    const HWND box = ::FindWindowA("#32770", pendingAnswer->caption);
-    if (box == nullptr || !::IsWindowVisible(box)) {
-        return;
-    }
-    pendingAnswer->seen = true;
-    ::EnumChildWindows(box, FindStaticText, reinterpret_cast<LPARAM>(&pendingAnswer->text));
-    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(pendingAnswer->button, BN_CLICKED), 0);
-}
-
-// Runs `action`, answering the box it shows.
 template <typename Action> BoxAnswer Answering(const char* caption, int button, Action action) {
-    BoxAnswer answer{caption, button, {}, false};
-    pendingAnswer = &answer;
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, AnswerBox);
-    action();
-    ::KillTimer(nullptr, timer);
-    pendingAnswer = nullptr;
+    BoxAnswer answer;
+    test::ModalScript script;
+    script.Then(caption, [&](HWND box) {
+        answer = {true, test::MessageBoxText(box)};
+        test::Press(box, button);
+    });
+    script.Run(action);
     return answer;
 }
 
@@ -316,6 +291,89 @@ TEST_F(MainWindow, CreateDesktopShortcutWritesALinkThatPlaysTheMacro) {
     EXPECT_EQ(read->target, ProgramPath());
     EXPECT_EQ(read->arguments, RunCommandTail("Ctrl + F5", file));
     EXPECT_EQ(read->description, "Notes");
+}
+
+TEST_F(MainWindow, CopyOfASecureMacroIsAnEnabledPlainMacroUnderTheChosenKey) {
+    Open(WriteMacros("copy.tsy",
+                     {WithImage(KeystrokeRow("Ctrl + F5", "Secret"), kImageSecureDisabled)}));
+    Select(0);
+    test::ModalScript script;
+    script.Then("New Hot Key", [](HWND dialog) { test::Press(dialog, IDOK); });
+    script.Run([&] { Command(ID_MACRO_COPY); });
+    ASSERT_TRUE(script.Finished());
+    ASSERT_EQ(RowCount(), 2);
+    EXPECT_EQ(Cell(1, 0), "Ctrl + A");
+    EXPECT_EQ(Cell(1, 2), "Secret");
+    EXPECT_EQ(Image(1), kImageEnabled);
+    EXPECT_EQ(Text(IDC_STATUS), "You have 2 macros");
+}
+
+TEST_F(MainWindow, ImportOffersANewKeyForATakenOneAndCancelSkipsOnlyThatMacro) {
+    Open(WriteMacros("current.tsy", {ProgramRow("Ctrl + F5", "Editor")}));
+    const std::string imported = WriteMacros(
+        "imported.tsy", {KeystrokeRow("Ctrl + F5", "Taken"), KeystrokeRow("Ctrl + F6", "Free")});
+    std::string told;
+    test::ModalScript script;
+    script
+        .Then("Import",
+              [&](HWND dialog) {
+                  // The file name box of either dialog style.
+                  ::SetDlgItemTextA(dialog, 1148, imported.c_str());
+                  ::SetDlgItemTextA(dialog, 1152, imported.c_str());
+                  test::Press(dialog, IDOK);
+              })
+        .Then("Tessaly",
+              [&](HWND box) {
+                  told = test::MessageBoxText(box);
+                  test::Press(box, IDOK);
+              })
+        .Then("New Hot Key", [](HWND dialog) { test::Press(dialog, IDCANCEL); });
+    script.Run([&] { Command(ID_FILE_IMPORT); });
+    ASSERT_TRUE(script.Finished());
+    EXPECT_EQ(told, "The hot key 'Ctrl + F5' is not available.  You need to choose another hot "
+                    "key. (Taken)");
+    ASSERT_EQ(RowCount(), 2);
+    EXPECT_EQ(Cell(0, 2), "Editor");
+    EXPECT_EQ(Cell(1, 2), "Free");
+    EXPECT_EQ(Title(), "current - Tessaly");
+}
+
+TEST_F(MainWindow, SecureViewShowsSecureTriggersOnlyForTheRightPassword) {
+    RegistrySettingsBackend backend(kTestSettingsKey);
+    ASSERT_TRUE(backend.OpenOrCreateKey());
+    Settings settings;
+    settings.securePassword = "sesame";
+    WriteAllSettings(backend, DpapiSecretProtector(), folder_, settings);
+    Open(WriteMacros("secure.tsy", {WithImage(KeystrokeRow("Ctrl + F7", "Log in"), kImageSecure)}));
+    ASSERT_EQ(Cell(0, 0), "");
+
+    std::string refused;
+    test::ModalScript script;
+    script
+        .Then("Password",
+              [](HWND dialog) {
+                  ::SetDlgItemTextA(dialog, IDC_PASSWORD, "wrong");
+                  test::Press(dialog, IDOK);
+              })
+        .Then("Tessaly",
+              [&](HWND box) {
+                  refused = test::MessageBoxText(box);
+                  test::Press(box, IDOK);
+              })
+        .Then("Password", [](HWND dialog) {
+            ::SetDlgItemTextA(dialog, IDC_PASSWORD, "sesame");
+            test::Press(dialog, IDOK);
+        });
+    script.Run([&] { Command(ID_OPTIONS_SECURE); });
+    ASSERT_TRUE(script.Finished());
+    EXPECT_EQ(refused, "Invalid password");
+    EXPECT_EQ(Cell(0, 0), "Ctrl + F7");
+    EXPECT_NE(::GetMenuState(::GetMenu(window_->Handle()), ID_OPTIONS_SECURE, MF_BYCOMMAND) &
+                  MF_CHECKED,
+              0u);
+    // Off again without a question.
+    Command(ID_OPTIONS_SECURE);
+    EXPECT_EQ(Cell(0, 0), "");
 }
 
 // What the tray menu offered when it showed; read from inside its modal loop, then closed.

@@ -1,0 +1,46 @@
+#include "PasswordDlgWin32.h"
+
+#include "../resources/resource.h"
+#include "../ui/MessageBoxWin32.h"
+
+#include <utility>
+
+namespace tessaly {
+
+namespace {
+
+std::string ControlText(HWND control) {
+    std::string text(static_cast<size_t>(::GetWindowTextLengthA(control)), '\0');
+    if (!text.empty()) {
+        ::GetWindowTextA(control, text.data(), static_cast<int>(text.size() + 1));
+    }
+    return text;
+}
+
+} // namespace
+
+CPasswordDlg::CPasswordDlg(std::string securePassword)
+    : CSkinDialog(IDD_PASSWORD), securePassword_(std::move(securePassword)) {}
+
+bool CPasswordDlg::OnCommand(int id, int code) {
+    if (id != IDOK) {
+        return CSkinDialog::OnCommand(id, code);
+    }
+    const std::string typed = ControlText(Item(IDC_PASSWORD));
+    if (typed.empty() || typed != securePassword_) {
+        RefuseTypedPassword();
+        return true;
+    }
+    End(IDOK);
+    return true;
+}
+
+// The user tries again from an empty field.
+void CPasswordDlg::RefuseTypedPassword() {
+    ProgramMessageBox(Handle(), "Invalid password", MB_OK | MB_ICONERROR);
+    const HWND edit = Item(IDC_PASSWORD);
+    ::SetWindowTextA(edit, "");
+    ::SendMessageW(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
+}
+
+} // namespace tessaly
