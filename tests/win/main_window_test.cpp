@@ -13,7 +13,9 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -374,6 +376,38 @@ TEST_F(MainWindow, SecureViewShowsSecureTriggersOnlyForTheRightPassword) {
     // Off again without a question.
     Command(ID_OPTIONS_SECURE);
     EXPECT_EQ(Cell(0, 0), "");
+}
+
+TEST_F(MainWindow, ScheduleWithoutTheSchedulerOffersItsWebSite) {
+    Open(WriteMacros("schedule.tsy", {KeystrokeRow("Ctrl + F5", "Nightly")}));
+    Select(0);
+    const BoxAnswer offer = Answering("Tessaly", IDNO, [&] { Command(IDC_SCHEDULE); });
+    EXPECT_EQ(offer.text, "In order to schedule a macro, you will need Pellowin from Ondrevo.  "
+                          "Pellowin is a FREE program from Ondrevo.  You can download it from our "
+                          "web site.  Would you like to go to the Ondrevo web site now?");
+}
+
+// A file dropped from the shell: a macro file opens, in any case of its extension; others do
+// nothing.
+void DropFile(HWND window, const std::string& path) {
+    const size_t size = sizeof(DROPFILES) + path.size() + 2;
+    const HGLOBAL memory = ::GlobalAlloc(GHND, size);
+    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), path.c_str(), path.size());
+    ::GlobalUnlock(memory);
+    // The window releases the drop, as it would the shell's.
+    ::SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+}
+
+TEST_F(MainWindow, ADroppedMacroFileOpensAndOtherFilesAreIgnored) {
+    Open(WriteMacros("start.tsy", {KeystrokeRow("Ctrl + F5", "start")}));
+    DropFile(window_->Handle(), WriteMacros("ignored.dat", {KeystrokeRow("Ctrl + F6", "ignored")}));
+    EXPECT_EQ(Title(), "start - Tessaly");
+    DropFile(window_->Handle(), WriteMacros("DROPPED.TSY", {KeystrokeRow("Ctrl + F7", "dropped")}));
+    EXPECT_EQ(Title(), "DROPPED - Tessaly");
+    ASSERT_EQ(RowCount(), 1);
+    EXPECT_EQ(Cell(0, 2), "dropped");
 }
 
 // What the tray menu offered when it showed; read from inside its modal loop, then closed.
