@@ -271,22 +271,11 @@ void CMainDlg::ShowRows(size_t first) {
 
 std::string CMainDlg::CellText(size_t index, int column) const {
     const MacroRow& row = collection_.Row(index);
-    switch (column) {
-    case 0: {
-        const bool triggerHidden = (row.image & kImageSecure) != 0 && !secureView_;
-        return triggerHidden ? std::string() : row.TriggerText();
-    }
-    case 1:
-        return std::string(row.TriggerTypeColumn());
-    case 2:
-        return row.description;
-    case 3:
-        return row.typeText;
-    case 4:
-        return row.date;
-    default:
+    // A secure macro's trigger is shown only in secure view.
+    if (column == 0 && (row.image & kImageSecure) != 0 && !secureView_) {
         return {};
     }
+    return std::string(ColumnText(row, column));
 }
 
 // A cell's text and a row's image, asked by the list while it draws; the list window may ask in
@@ -444,22 +433,29 @@ void CMainDlg::CreateDesktopShortcut() {
         ErrorBox(Handle(), "Please select a macro to create a shortcut for.");
         return;
     }
-    if (currentFileName_ == kUntitled) {
-        if (ProgramMessageBox(Handle(),
-                              "Before you create a Desktop Shortcut, you must first save your "
-                              "macro.  Would you like to save it now?",
-                              MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES) {
-            return;
-        }
-        SaveAs();
-        if (currentFileName_ == kUntitled) {
-            return;
-        }
+    if (!HasFileName("Before you create a Desktop Shortcut, you must first save your macro.  "
+                     "Would you like to save it now?")) {
+        return;
     }
     const MacroRow& macro = collection_.Row(*row);
-    CreateMacroShortcut(Handle(),
-                        {macro.description, macro.TriggerText(),
-                         FullPathOf(ResolveMacroFileName(currentFileName_, start_.programFolder))});
+    CreateMacroShortcut(Handle(), {macro.description, macro.TriggerText(), CurrentFileFullName()});
+}
+
+// Commands that hand the file's name to other programs need a saved file: an "Untitled" one is
+// saved first when the user agrees.
+bool CMainDlg::HasFileName(const char* question) {
+    if (currentFileName_ != kUntitled) {
+        return true;
+    }
+    if (ProgramMessageBox(Handle(), question, MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES) {
+        return false;
+    }
+    SaveAs();
+    return currentFileName_ != kUntitled;
+}
+
+std::string CMainDlg::CurrentFileFullName() const {
+    return FullPathOf(ResolveMacroFileName(currentFileName_, start_.programFolder));
 }
 
 bool CMainDlg::IsSecureRow(size_t index) const {
@@ -571,26 +567,16 @@ void CMainDlg::ScheduleMacro() {
         ProgramMessageBox(Handle(), "Please select a macro to schedule");
         return;
     }
-    if (currentFileName_ == kUntitled) {
-        if (ProgramMessageBox(Handle(),
-                              "Before you schedule a macro, you must first save your macro.  Would "
-                              "you like to save it now?",
-                              MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES) {
-            return;
-        }
-        SaveAs();
-        if (currentFileName_ == kUntitled) {
-            return;
-        }
+    if (!HasFileName("Before you schedule a macro, you must first save your macro.  Would you "
+                     "like to save it now?")) {
+        return;
     }
     if (IsSecureRow(*row) && !secureView_ && !AskSecurePassword()) {
         return;
     }
     MacroRow& macro = collection_.Row(*row);
     const std::string program = ProgramPath();
-    const std::string arguments =
-        RunCommandTail(macro.TriggerText(),
-                       FullPathOf(ResolveMacroFileName(currentFileName_, start_.programFolder)));
+    const std::string arguments = RunCommandTail(macro.TriggerText(), CurrentFileFullName());
     auto& scheduleId = macro.record.scheduleId;
     if (scheduleId != 0 && !scheduler_->EntryExists(scheduleId)) {
         scheduleId = 0;

@@ -102,6 +102,8 @@ class CMainDlg : public CSkinDialog {
     void DeleteMacro();
     void EnableDisableSelected();
     void CreateDesktopShortcut();
+    bool HasFileName(const char* question);
+    std::string CurrentFileFullName() const;
     bool IsSecureRow(size_t index) const;
     void ToggleSecureView();
     bool AskSecurePassword();

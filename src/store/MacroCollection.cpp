@@ -25,23 +25,6 @@ bool BlocksHotKey(const CMacroRecord& record, bool candidateAnyProgram) {
     return candidateAnyProgram && record.events && record.events->programTitle.empty();
 }
 
-std::string_view ColumnText(const MacroRow& row, int column) {
-    switch (column) {
-    case 0:
-        return row.TriggerText();
-    case 1:
-        return row.TriggerTypeColumn();
-    case 2:
-        return row.description;
-    case 3:
-        return row.typeText;
-    case 4:
-        return row.date;
-    default:
-        return {};
-    }
-}
-
 } // namespace
 
 std::string DateColumnText(const std::tm& utc) {
@@ -154,6 +137,23 @@ void MacroCollection::SortByColumn(int column) {
     std::ranges::stable_sort(rows_, [column](const MacroRow& a, const MacroRow& b) {
         return ColumnText(a, column) < ColumnText(b, column);
     });
+}
+
+std::string_view ColumnText(const MacroRow& row, int column) {
+    switch (column) {
+    case 0:
+        return row.TriggerText();
+    case 1:
+        return row.TriggerTypeColumn();
+    case 2:
+        return row.description;
+    case 3:
+        return row.typeText;
+    case 4:
+        return row.date;
+    default:
+        return {};
+    }
 }
 
 } // namespace tessaly

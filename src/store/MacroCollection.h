@@ -37,6 +37,9 @@ struct MacroRow {
     std::string_view TriggerTypeColumn() const { return TriggerTypeText(record.triggerKind); }
 };
 
+// The text of column 0 to 4 of a row, the trigger in full; empty for other columns.
+std::string_view ColumnText(const MacroRow& row, int column);
+
 // The date column text ("%B %d, %Y", English month) of a UTC date.
 std::string DateColumnText(const std::tm& utc);
 // Today's date column text from the system clock.
