@@ -786,18 +786,30 @@ void CMainDlg::EnterHotKeyMode() {
     LeaveHotKeyMode();
     hotKeyMode_ = true;
     // The row index is the hot key's identifier, renewed every time the mode is entered.
+    bool anyAlphaMacro = false;
     for (size_t index = 0; index < collection_.Size(); ++index) {
         const MacroRow& row = collection_.Row(index);
-        if (IsEnabledImage(row.image) && row.record.triggerKind == kTriggerHotKey) {
+        if (!IsEnabledImage(row.image)) {
+            continue;
+        }
+        if (row.record.triggerKind == kTriggerHotKey) {
             RegisterHotKeyText(Handle(), static_cast<int>(index), row.TriggerText(), vocabulary_);
         }
+        anyAlphaMacro = anyAlphaMacro || row.record.triggerKind == kTriggerAlpha;
     }
     RegisterHotKeyText(Handle(), kActivationHotKeyId, settings_.activationHotKey, vocabulary_);
+    // Typed key sequences need every key; without one, the keys are none of our business.
+    if (anyAlphaMacro && hooks_.enableKeyboardHook) {
+        hooks_.enableKeyboardHook(1);
+    }
 }
 
 void CMainDlg::LeaveHotKeyMode() {
     if (!hotKeyMode_) {
         return;
+    }
+    if (hooks_.enableKeyboardHook) {
+        hooks_.enableKeyboardHook(0);
     }
     for (size_t index = 0; index < collection_.Size(); ++index) {
         ::UnregisterHotKey(Handle(), static_cast<int>(index));
