@@ -5,6 +5,8 @@
 #include "app/InstanceWin32.h"
 #include "app/SettingsRegistryWin32.h"
 
+#include "registry_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -145,21 +147,7 @@ class AutoStart : public ::testing::Test {
     }
 
     std::optional<std::string> RawValue() const {
-        HKEY opened = nullptr;
-        if (::RegOpenKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_QUERY_VALUE, &opened) !=
-            ERROR_SUCCESS) {
-            return std::nullopt;
-        }
-        const UniqueRegistryKey key(opened);
-        char data[1024] = {};
-        DWORD type = REG_NONE;
-        DWORD size = sizeof data - 1;
-        if (::RegQueryValueExA(key.get(), kAutoStartValueName, nullptr, &type,
-                               reinterpret_cast<BYTE*>(data), &size) != ERROR_SUCCESS ||
-            type != REG_SZ) {
-            return std::nullopt;
-        }
-        return std::string(data);
+        return test::ReadTextValue(keyPath, kAutoStartValueName);
     }
 
     void WriteRaw(const std::string& text) const {

@@ -2,6 +2,7 @@
 // written into a folder of the test's own and read back through the shell's link object.
 #include "app/InstanceWin32.h"
 #include "mainwnd/ShellIntegrationWin32.h"
+#include "registry_test_support.h"
 #include "shell_link_support.h"
 #include "ui/HandlesWin32.h"
 
@@ -30,22 +31,7 @@ class ShellFileType : public ::testing::Test {
 
     // The text of a REG_SZ value below the test key; none when missing or of another type.
     static std::optional<std::string> Value(const std::string& keyPath, const char* name) {
-        HKEY opened = nullptr;
-        const std::string path = std::string(classes) + "\\" + keyPath;
-        if (::RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_QUERY_VALUE, &opened) !=
-            ERROR_SUCCESS) {
-            return std::nullopt;
-        }
-        const UniqueRegistryKey key(opened);
-        char data[1024] = {};
-        DWORD type = REG_NONE;
-        DWORD size = sizeof data - 1;
-        if (::RegQueryValueExA(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(data),
-                               &size) != ERROR_SUCCESS ||
-            type != REG_SZ) {
-            return std::nullopt;
-        }
-        return std::string(data);
+        return test::ReadTextValue(std::string(classes) + "\\" + keyPath, name);
     }
 
     static constexpr char classes[] = "Software\\Ondrevo\\TessalyTest\\Classes";
