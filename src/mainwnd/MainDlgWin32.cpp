@@ -129,16 +129,19 @@ BOOL CMainDlg::OnInitDialog() {
 
     // Run mode plays one macro and ends: it takes no part in the single-instance scheme and is
     // never shown.
-    if (start_.request.runTrigger) {
-        runMode_ = true;
+    if (RunMode()) {
         ::SetTimer(Handle(), kRunModeTimer, 250, nullptr);
         return TRUE;
     }
-    if (!TakePartAsSingleInstance()) {
+    // A later start hands its file over to the running instance and ends.
+    if (RunningInstance::OpenExisting()) {
+        HandOffFile(currentFileName_);
+        ::PostQuitMessage(0);
         return TRUE;
     }
+    const bool claimed = start_.instance->Claim();
     tray_.Add(Handle(), IDI_TRAY_SHOWN, WindowTitle());
-    if (!claimed_) {
+    if (!claimed) {
         tray_.Remove();
         ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
         return TRUE;
@@ -236,18 +239,6 @@ void CMainDlg::RegisterAlwaysOnHotKeys() {
     RegisterHotKeyText(Handle(), kStopHotKeyId, settings_.macroStopHotKey, vocabulary_);
     RegisterHotKeyText(Handle(), kEnableDisableHotKeyId, settings_.enableDisableHotKey,
                        vocabulary_);
-}
-
-// A later start hands its file over to the running instance and ends (false); the first start
-// tries to claim the running instance's place.
-bool CMainDlg::TakePartAsSingleInstance() {
-    if (RunningInstance::OpenExisting()) {
-        HandOffFile(currentFileName_);
-        ::PostQuitMessage(0);
-        return false;
-    }
-    claimed_ = start_.instance->Claim();
-    return true;
 }
 
 void CMainDlg::DisableCommandsStillToCome() {
@@ -751,7 +742,7 @@ void CMainDlg::Layout(int width, int height) {
 }
 
 bool CMainDlg::SaveMacroFile() {
-    if (runMode_ || currentFileName_ == kUntitled) {
+    if (RunMode() || currentFileName_ == kUntitled) {
         return true;
     }
     const SaveResult result = tessaly::SaveMacroFile(
@@ -1143,7 +1134,7 @@ void CMainDlg::OnCloseRequest() {
 }
 
 void CMainDlg::SaveForTheEnd() {
-    if (runMode_) {
+    if (RunMode()) {
         return;
     }
     LeaveHotKeyMode();

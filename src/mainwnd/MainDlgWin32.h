@@ -60,7 +60,6 @@ class CMainDlg : public CSkinDialog {
     void KeepWindowRectangle();
     void ReadSettings();
     void RegisterAlwaysOnHotKeys();
-    bool TakePartAsSingleInstance();
     void DisableCommandsStillToCome();
 
     // The list and the collection.
@@ -97,6 +96,8 @@ class CMainDlg : public CSkinDialog {
     void ShowTrayMenu();
     void OnTrayNotify(UINT mouseMessage);
     void OnHotKey(int id);
+    // Run mode plays one macro and ends; it saves nothing.
+    bool RunMode() const { return start_.request.runTrigger.has_value(); }
 
     // Commands on the macros and the file.
     void DeleteMacro();
@@ -140,11 +141,9 @@ class CMainDlg : public CSkinDialog {
     UpdaterLibrary updater_;
     MacroCollection collection_;
     std::string currentFileName_;
-    bool runMode_ = false;
     bool hotKeyMode_ = false;
     bool secureView_ = false;
     bool closing_ = false;
-    bool claimed_ = false;
     // A recording is under way: the tray ignores clicks.
     bool busy_ = false;
     CTrayIcon tray_;
