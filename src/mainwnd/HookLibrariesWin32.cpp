@@ -28,6 +28,27 @@ void HookLibraries::Load(const std::string& programFolder) {
     enableKeyboardHook = BindEntryPoint<EnableKeyboardHookFn>(qkn, "EnableKeyboardHook");
 }
 
+HookLibraries::~HookLibraries() {
+    UnhookKeyboardHook();
+}
+
+void HookLibraries::InstallKeyboardHook(HWND window) {
+    if (installKeyboardHook == nullptr || installKeyboardHook(window) == 0) {
+        return;
+    }
+    keyboardHooked_ = true;
+    if (enableKeyboardHook) {
+        enableKeyboardHook(0);
+    }
+}
+
+void HookLibraries::UnhookKeyboardHook() {
+    if (keyboardHooked_ && unhookKeyboardHook) {
+        unhookKeyboardHook();
+    }
+    keyboardHooked_ = false;
+}
+
 void UpdaterLibrary::Load(const std::string& programFolder) {
     module = LoadFromFolder(programFolder, "quillup.dll");
     quillup = BindEntryPoint<QuillupFn>(module, "Quillup");

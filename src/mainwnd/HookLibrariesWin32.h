@@ -32,8 +32,21 @@ struct HookLibraries {
     UnhookKeyboardHookFn unhookKeyboardHook = nullptr;
     EnableKeyboardHookFn enableKeyboardHook = nullptr;
 
+    HookLibraries() = default;
+    HookLibraries(const HookLibraries&) = delete;
+    HookLibraries& operator=(const HookLibraries&) = delete;
+    // A hook left installed would call into the released library.
+    ~HookLibraries();
+
     // Loads both hook libraries from `programFolder` (which ends in a separator).
     void Load(const std::string& programFolder);
+
+    // The key reports to `window`, suspended until the triggers that need them are armed.
+    void InstallKeyboardHook(HWND window);
+    void UnhookKeyboardHook();
+
+  private:
+    bool keyboardHooked_ = false;
 };
 
 struct UpdaterLibrary {

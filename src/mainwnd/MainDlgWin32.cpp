@@ -154,9 +154,7 @@ BOOL CMainDlg::OnInitDialog() {
     ::SetTimer(Handle(), kHandOffTimer, 100, nullptr);
     ::SetTimer(Handle(), kBlinkTimer, 1000, nullptr);
     LoadButtonPictures();
-    if (hooks_.installKeyboardHook) {
-        hooks_.installKeyboardHook(Handle());
-    }
+    hooks_.InstallKeyboardHook(Handle());
     ShowOnceMessage(Handle(), IntroMessageText(), std::string(kProgramName), "IntroMsg",
                     ApplicationProfilePath());
     if (currentFileName_ == kSampleFileName) {
@@ -1123,9 +1121,7 @@ void CMainDlg::OnCloseRequest() {
     }
     closing_ = true;
     ::ShowWindow(Handle(), SW_HIDE);
-    if (hooks_.unhookKeyboardHook) {
-        hooks_.unhookKeyboardHook();
-    }
+    hooks_.UnhookKeyboardHook();
     scheduler_.reset();
     SaveForTheEnd();
     Clean();

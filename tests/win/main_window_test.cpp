@@ -3,10 +3,12 @@
 #include "../native/store_test_support.h"
 #include "app/CommandLine.h"
 #include "app/SettingsRegistryWin32.h"
+#include "hooks/HookApi.h"
 #include "mainwnd/MainDlgWin32.h"
 #include "mainwnd/ShellIntegrationWin32.h"
 #include "modal_script_support.h"
 #include "resources/resource.h"
+#include "scheduler_test_support.h"
 #include "shell_link_support.h"
 #include "store/MacroFile.h"
 #include "wizard/ShowOnceWin32.h"
@@ -15,9 +17,12 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -410,15 +415,19 @@ TEST_F(MainWindow, ADroppedMacroFileOpensAndOtherFilesAreIgnored) {
     EXPECT_EQ(Cell(0, 2), "dropped");
 }
 
-// What the tray menu offered when it showed; read from inside its modal loop, then closed.
-struct TrayMenuSeen {
-    bool shown = false;
-    bool restoreGrey = false;
-    std::string enableAllText;
+// What a popup menu offered when it showed, by command; read from inside its modal loop, then
+// closed.
+struct MenuItemSeen {
+    std::string text;
+    bool grey = false;
 };
-TrayMenuSeen* pendingMenu = nullptr;
+struct MenuSeen {
+    bool shown = false;
+    std::map<UINT, MenuItemSeen> items;
+};
+MenuSeen* pendingMenu = nullptr;
 
-void CALLBACK ReadTrayMenu(HWND, UINT, UINT_PTR, DWORD) {
+void CALLBACK ReadShownMenu(HWND, UINT, UINT_PTR, DWORD) {
     const HWND popup = ::FindWindowA("#32768", nullptr);
     if (pendingMenu == nullptr || popup == nullptr) {
         return;
@@ -428,39 +437,238 @@ void CALLBACK ReadTrayMenu(HWND, UINT, UINT_PTR, DWORD) {
         return;
     }
     pendingMenu->shown = true;
-    pendingMenu->restoreGrey =
-        (::GetMenuState(menu, ID_TRAY_RESTORE, MF_BYCOMMAND) & MF_GRAYED) != 0;
-    char text[64] = {};
-    ::GetMenuStringA(menu, ID_TRAY_ENABLEALL, text, sizeof text, MF_BYCOMMAND);
-    pendingMenu->enableAllText = text;
+    for (int position = 0; position < ::GetMenuItemCount(menu); ++position) {
+        char text[64] = {};
+        ::GetMenuStringA(menu, position, text, sizeof text, MF_BYPOSITION);
+        const bool grey = (::GetMenuState(menu, position, MF_BYPOSITION) & MF_GRAYED) != 0;
+        pendingMenu->items[::GetMenuItemID(menu, position)] = {text, grey};
+    }
     ::EndMenu();
 }
 
-TrayMenuSeen RightClickTrayIcon(HWND window) {
-    TrayMenuSeen seen;
+template <typename Action> MenuSeen MenuShownBy(Action action) {
+    MenuSeen seen;
     pendingMenu = &seen;
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, ReadTrayMenu);
-    ::SendMessageW(window, WM_USER + 1, 128, WM_RBUTTONDOWN);
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, ReadShownMenu);
+    action();
     ::KillTimer(nullptr, timer);
     pendingMenu = nullptr;
     return seen;
 }
 
+MenuSeen RightClickTrayIcon(HWND window) {
+    return MenuShownBy([&] { ::SendMessageW(window, WM_USER + 1, 128, WM_RBUTTONDOWN); });
+}
+
 TEST_F(MainWindow, TheTrayMenuFollowsTheModeAndTheMacrosStates) {
     Open(WriteMacros("tray.tsy", {WithImage(KeystrokeRow("Ctrl + F5", "one"), kImageDisabled),
                                   WithImage(KeystrokeRow("Ctrl + F6", "two"), kImageDisabled)}));
-    const TrayMenuSeen disarmed = RightClickTrayIcon(window_->Handle());
+    MenuSeen disarmed = RightClickTrayIcon(window_->Handle());
     ASSERT_TRUE(disarmed.shown);
-    EXPECT_TRUE(disarmed.restoreGrey);
-    EXPECT_EQ(disarmed.enableAllText, "&Enable all macros");
+    EXPECT_TRUE(disarmed.items[ID_TRAY_RESTORE].grey);
+    EXPECT_EQ(disarmed.items[ID_TRAY_ENABLEALL].text, "&Enable all macros");
 
     // Hiding with every macro disabled enables them all first.
     Command(IDC_ACTIVATE_HIDE);
-    const TrayMenuSeen armed = RightClickTrayIcon(window_->Handle());
+    MenuSeen armed = RightClickTrayIcon(window_->Handle());
     ASSERT_TRUE(armed.shown);
-    EXPECT_FALSE(armed.restoreGrey);
-    EXPECT_EQ(armed.enableAllText, "&Disable all macros");
+    EXPECT_FALSE(armed.items[ID_TRAY_RESTORE].grey);
+    EXPECT_EQ(armed.items[ID_TRAY_ENABLEALL].text, "&Disable all macros");
     EXPECT_EQ(Image(0), kImageEnabled);
+}
+
+TEST_F(MainWindow, TheRowMenuGreysTheRowCommandsWithTheirButtonsAndHasNoExport) {
+    Open(WriteMacros("rows.tsy", {KeystrokeRow("Ctrl + F5", "one")}));
+    const auto rightClick = [&] {
+        return MenuShownBy([&] {
+            NMITEMACTIVATE click{};
+            click.hdr.hwndFrom = List();
+            click.hdr.idFrom = IDC_MACRO_LIST;
+            click.hdr.code = NM_RCLICK;
+            click.iItem = 0;
+            ::SendMessageW(window_->Handle(), WM_NOTIFY, IDC_MACRO_LIST,
+                           reinterpret_cast<LPARAM>(&click));
+        });
+    };
+    MenuSeen unselected = rightClick();
+    ASSERT_TRUE(unselected.shown);
+    EXPECT_EQ(unselected.items.count(ID_MACRO_EXPORT), 0u);
+    EXPECT_TRUE(unselected.items[ID_MACRO_DELETE].grey);
+    EXPECT_TRUE(unselected.items[IDC_DISABLE].grey);
+    EXPECT_FALSE(unselected.items[ID_MACRO_COPY].grey);
+    EXPECT_EQ(unselected.items[ID_MACRO_SHORTCUT].text, "&Create Desktop Shortcut");
+
+    Select(0);
+    MenuSeen selected = rightClick();
+    ASSERT_TRUE(selected.shown);
+    EXPECT_FALSE(selected.items[ID_MACRO_DELETE].grey);
+    EXPECT_FALSE(selected.items[IDC_DISABLE].grey);
+}
+
+// Whether a button shows the bitmap resource `id`, compared by its bits.
+bool ShowsPicture(HWND button, int id) {
+    const auto shown =
+        reinterpret_cast<HBITMAP>(::SendMessageW(button, BM_GETIMAGE, IMAGE_BITMAP, 0));
+    const UniqueBitmap expected(
+        static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id),
+                                          IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS)));
+    BITMAP a{};
+    BITMAP b{};
+    if (shown == nullptr || !expected || ::GetObjectW(shown, sizeof a, &a) == 0 ||
+        ::GetObjectW(expected.get(), sizeof b, &b) == 0 || a.bmWidth != b.bmWidth ||
+        a.bmHeight != b.bmHeight || a.bmWidthBytes != b.bmWidthBytes) {
+        return false;
+    }
+    const size_t size = static_cast<size_t>(a.bmWidthBytes) * static_cast<size_t>(a.bmHeight);
+    std::vector<char> bitsA(size);
+    std::vector<char> bitsB(size);
+    ::GetBitmapBits(shown, static_cast<LONG>(size), bitsA.data());
+    ::GetBitmapBits(expected.get(), static_cast<LONG>(size), bitsB.data());
+    return bitsA == bitsB;
+}
+
+TEST_F(MainWindow, TheRowButtonsFollowTheSelectionAndDisableShowsWhatItWillDo) {
+    Open(WriteMacros("buttons.tsy", {KeystrokeRow("Ctrl + F5", "one")}));
+    const HWND disable = window_->Item(IDC_DISABLE);
+    EXPECT_FALSE(::IsWindowEnabled(disable));
+    EXPECT_TRUE(ShowsPicture(window_->Item(IDC_DELETE), IDB_DELETE_INACTIVE));
+
+    Select(0);
+    NMHDR click{List(), IDC_MACRO_LIST, NM_CLICK};
+    ::SendMessageW(window_->Handle(), WM_NOTIFY, IDC_MACRO_LIST, reinterpret_cast<LPARAM>(&click));
+    EXPECT_TRUE(::IsWindowEnabled(disable));
+    EXPECT_TRUE(ShowsPicture(window_->Item(IDC_DELETE), IDB_DELETE));
+    EXPECT_TRUE(ShowsPicture(disable, IDB_DISABLE));
+    Command(IDC_DISABLE);
+    EXPECT_EQ(Image(0), kImageDisabled);
+    EXPECT_TRUE(ShowsPicture(disable, IDB_ENABLE));
+    Command(IDC_DISABLE);
+    EXPECT_EQ(Image(0), kImageEnabled);
+    EXPECT_TRUE(ShowsPicture(disable, IDB_DISABLE));
+}
+
+TEST_F(MainWindow, ResizingKeepsTheStatusLineAtTheBottomAndTheListBetween) {
+    Open(WriteMacros("layout.tsy", {KeystrokeRow("Ctrl + F5", "one")}));
+    const auto placeOf = [&](int id) {
+        RECT place{};
+        ::GetWindowRect(window_->Item(id), &place);
+        ::MapWindowPoints(nullptr, window_->Handle(), reinterpret_cast<POINT*>(&place), 2);
+        return place;
+    };
+    const RECT statusBefore = placeOf(IDC_STATUS);
+    const RECT add = placeOf(IDC_ADD);
+    for (const SIZE size : {SIZE{900, 700}, SIZE{520, 380}}) {
+        SCOPED_TRACE(std::to_string(size.cx) + "x" + std::to_string(size.cy));
+        ::SetWindowPos(window_->Handle(), nullptr, 0, 0, size.cx, size.cy,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT client{};
+        ::GetClientRect(window_->Handle(), &client);
+        const RECT status = placeOf(IDC_STATUS);
+        EXPECT_EQ(status.bottom, client.bottom);
+        EXPECT_EQ(status.right, client.right);
+        EXPECT_EQ(status.left, statusBefore.left);
+        EXPECT_EQ(status.bottom - status.top, statusBefore.bottom - statusBefore.top);
+        const RECT list = placeOf(IDC_MACRO_LIST);
+        EXPECT_EQ(list.left, 0);
+        EXPECT_EQ(list.right, client.right);
+        EXPECT_EQ(list.top, add.bottom);
+        EXPECT_EQ(list.bottom, status.top - 1);
+        EXPECT_EQ(placeOf(IDC_ADD).top, add.top);
+    }
+}
+
+TEST_F(MainWindow, ScheduleCreatesAnEntryAndDeleteRemovesIt) {
+    ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    test::FakeScheduler scheduler;
+    scheduler.answer = test::Answer(VT_I4, 7);
+    {
+        test::RegisteredScheduler registered(scheduler);
+        ASSERT_TRUE(registered.Registered());
+        const std::string file = WriteMacros("nightly.tsy", {KeystrokeRow("Ctrl + F5", "Nightly")});
+        Open(file);
+        Select(0);
+        Command(IDC_SCHEDULE);
+        Answering("Question", IDYES, [&] { Command(IDC_DELETE); });
+        EXPECT_EQ(RowCount(), 0);
+        window_.reset();
+        ASSERT_EQ(scheduler.calls.size(), 3u);
+        EXPECT_EQ(scheduler.calls[0].id, 2);
+        EXPECT_EQ(scheduler.calls[0].arguments,
+                  (std::vector<std::string>{"text:" + ProgramPath(),
+                                            "text:" + RunCommandTail("Ctrl + F5", file),
+                                            "flag:false", "text:Nightly"}));
+        // The entry the scheduler made is the one removed with the macro.
+        EXPECT_EQ(scheduler.calls[1].id, 5);
+        EXPECT_EQ(scheduler.calls[1].arguments, (std::vector<std::string>{"number:7"}));
+        EXPECT_EQ(scheduler.calls[2].id, 1);
+        EXPECT_EQ(scheduler.calls[2].arguments, (std::vector<std::string>{"number:7"}));
+    }
+    ::CoUninitialize();
+}
+
+// Key reports posted to the window, taken off its queue as they arrive.
+class KeyReports {
+  public:
+    explicit KeyReports(HWND window) : window_(window) {}
+
+    // Waits for the report of `key`'s release; the reports before it are kept.
+    bool WaitForRelease(WPARAM key) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            MSG message;
+            while (::PeekMessageW(&message, window_, MSG_KEY_REPORT, MSG_KEY_REPORT, PM_REMOVE)) {
+                keys_.push_back(message.wParam);
+                if (message.wParam == key && (message.lParam & 0x80000000) != 0) {
+                    return true;
+                }
+            }
+            ::Sleep(10);
+        }
+        return false;
+    }
+    bool Saw(WPARAM key) const { return std::ranges::find(keys_, key) != keys_.end(); }
+
+  private:
+    HWND window_;
+    std::vector<WPARAM> keys_;
+};
+
+void Type(WORD key) {
+    INPUT inputs[2] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+    }
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, inputs, sizeof(INPUT));
+}
+
+MacroRow AlphaRow(const std::string& sequence, const std::string& description) {
+    MacroRow row = KeystrokeRow(sequence, description);
+    row.record.triggerKind = kTriggerAlpha;
+    return row;
+}
+
+TEST_F(MainWindow, KeysAreReportedOnlyWhileAnAlphaMacroIsArmed) {
+    fs::copy_file(TESSALY_QKN_PATH, folder_ + "qkn.dll");
+    const std::string alpha = WriteMacros("alpha.tsy", {AlphaRow("xyz", "typed")});
+    Open(alpha);
+    KeyReports reports(window_->Handle());
+    Type('R'); // not armed yet
+    Command(IDC_ACTIVATE_HIDE);
+    Type('S');
+    ASSERT_TRUE(reports.WaitForRelease('S'));
+    EXPECT_FALSE(reports.Saw('R'));
+
+    // Without an Alpha-Macro, hot-key mode leaves the keys alone.
+    Command(ID_FILE_NEW);
+    Type('T');
+    window_->OpenMacroFile(alpha);
+    Command(IDC_ACTIVATE_HIDE);
+    Type('U');
+    ASSERT_TRUE(reports.WaitForRelease('U'));
+    EXPECT_FALSE(reports.Saw('T'));
 }
 
 } // namespace

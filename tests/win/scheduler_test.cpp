@@ -1,5 +1,5 @@
 // The scheduler's four calls against a stand-in automation object that records them.
-#include "mainwnd/SchedulerWin32.h"
+#include "scheduler_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -9,78 +9,9 @@
 namespace tessaly {
 namespace {
 
-struct RecordedCall {
-    DISPID id;
-    WORD flags;
-    std::vector<std::string> arguments; // in their natural order, each as "type:value"
-};
-
-std::string Describe(const VARIANT& value) {
-    switch (value.vt) {
-    case VT_BSTR: {
-        const int length =
-            ::WideCharToMultiByte(CP_ACP, 0, value.bstrVal, -1, nullptr, 0, nullptr, nullptr);
-        std::string text(static_cast<size_t>(length), '\0');
-        ::WideCharToMultiByte(CP_ACP, 0, value.bstrVal, -1, text.data(), length, nullptr, nullptr);
-        text.resize(text.size() - 1);
-        return "text:" + text;
-    }
-    case VT_I4:
-        return "number:" + std::to_string(value.lVal);
-    case VT_BOOL:
-        return std::string("flag:") + (value.boolVal != VARIANT_FALSE ? "true" : "false");
-    default:
-        return "other:" + std::to_string(value.vt);
-    }
-}
-
-// Answers every call with `answer` and keeps what it was asked.
-class FakeScheduler final : public IDispatch {
-  public:
-    std::vector<RecordedCall> calls;
-    VARIANT answer{};
-    ULONG references = 1;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
-        *object = this;
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
-    ULONG STDMETHODCALLTYPE Release() override { return --references; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* parameters,
-                                     VARIANT* result, EXCEPINFO*, UINT*) override {
-        RecordedCall call{id, flags, {}};
-        for (UINT i = parameters->cArgs; i > 0; --i) {
-            call.arguments.push_back(Describe(parameters->rgvarg[i - 1]));
-        }
-        calls.push_back(call);
-        if (result != nullptr) {
-            *result = answer;
-        }
-        return S_OK;
-    }
-};
-
-VARIANT Answer(VARTYPE type, long value) {
-    VARIANT answer;
-    ::VariantInit(&answer);
-    answer.vt = type;
-    if (type == VT_BOOL) {
-        answer.boolVal = value != 0 ? VARIANT_TRUE : VARIANT_FALSE;
-    } else {
-        answer.lVal = value;
-    }
-    return answer;
-}
+using test::Answer;
+using test::FakeScheduler;
+using test::RecordedCall;
 
 TEST(Scheduler, CallsEachMethodByItsIdWithItsArgumentsInOrder) {
     FakeScheduler fake;
