@@ -98,10 +98,13 @@ std::vector<size_t> MacroCollection::FindByColumn0(std::string_view text, bool s
     return found;
 }
 
-std::optional<size_t>
-MacroCollection::FindByTriggerAndDescription(std::string_view trigger,
-                                             std::string_view description) const {
+std::optional<size_t> MacroCollection::FindByTriggerAndDescription(std::string_view trigger,
+                                                                   std::string_view description,
+                                                                   bool secureHidden) const {
     for (size_t i = 0; i < rows_.size(); ++i) {
+        if (secureHidden && rows_[i].record.secure != 0) {
+            continue;
+        }
         if (rows_[i].record.trigger == trigger && rows_[i].description == description) {
             return i;
         }

@@ -68,9 +68,11 @@ class MacroCollection {
     // The rows whose column 0 equals `text` ignoring case. A secure macro whose trigger is shown
     // blank is passed over when `secureHidden` is set.
     std::vector<size_t> FindByColumn0(std::string_view text, bool secureHidden = false) const;
-    // The first row with this trigger and description, both exact (menu entries, CallMacro).
+    // The first row with this trigger and description, both exact (menu entries, CallMacro). A
+    // secure macro whose trigger is shown blank is passed over when `secureHidden` is set.
     std::optional<size_t> FindByTriggerAndDescription(std::string_view trigger,
-                                                      std::string_view description) const;
+                                                      std::string_view description,
+                                                      bool secureHidden = false) const;
 
     // Whether a hot-key text may be given to another macro: not when a Program macro has it, nor,
     // for a macro that works with any program, when a keystroke macro for any program has it. A

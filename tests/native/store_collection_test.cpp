@@ -130,6 +130,8 @@ TEST(MacroCollection, Finds) {
     EXPECT_EQ(rows.FindByTriggerAndDescription("Ctrl + C", "calculator only"), 3u);
     EXPECT_EQ(rows.FindByTriggerAndDescription("Ctrl + C", "Calculator only"), std::nullopt);
     EXPECT_EQ(rows.FindByTriggerAndDescription("Ctrl + B", "notepad only"), std::nullopt);
+    EXPECT_EQ(rows.FindByTriggerAndDescription("Ctrl + E", "secure"), 5u);
+    EXPECT_EQ(rows.FindByTriggerAndDescription("Ctrl + E", "secure", true), std::nullopt);
 }
 
 TEST(MacroCollection, CopyOfASecureMacroIsANewEnabledHotKeyMacro) {
