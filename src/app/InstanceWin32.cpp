@@ -141,16 +141,29 @@ bool SetAutoStart(bool on, std::string_view keyPath) {
     if (program.empty()) {
         return false;
     }
-    const std::string command = AutoStartCommand(program);
+    return WriteUserTextValue(keyPath, kAutoStartValueName, AutoStartCommand(program));
+}
+
+bool SetRunAfterRestart(std::string_view arguments, std::string_view keyPath) {
+    const std::string program = ProgramPath();
+    if (program.empty()) {
+        return false;
+    }
+    return WriteUserTextValue(keyPath, kAutoStartValueName,
+                              QuotedProgramPath(program) + " " + std::string(arguments));
+}
+
+bool WriteUserTextValue(std::string_view keyPath, const char* name, const std::string& text) {
+    const std::string path(keyPath);
+    HKEY opened = nullptr;
     if (::RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                           KEY_SET_VALUE, nullptr, &opened, nullptr) != ERROR_SUCCESS) {
         return false;
     }
     const UniqueRegistryKey key(opened);
     // The terminating zero is stored with the text, as the registry documents for REG_SZ.
-    return ::RegSetValueExA(key.get(), kAutoStartValueName, 0, REG_SZ,
-                            reinterpret_cast<const BYTE*>(command.c_str()),
-                            static_cast<DWORD>(command.size() + 1)) == ERROR_SUCCESS;
+    return ::RegSetValueExA(key.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                            static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
 }
 
 } // namespace tessaly

@@ -61,4 +61,16 @@ bool IsAutoStartSet(std::string_view keyPath = kAutoStartKeyPath);
 // was asked.
 bool SetAutoStart(bool on, std::string_view keyPath = kAutoStartKeyPath);
 
+inline constexpr std::string_view kRunAfterRestartKeyPath =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+
+// Runs this program with `arguments` once at the user's next logon: the value "Tessaly" under
+// HKEY_CURRENT_USER `keyPath` holds the program path, quoted when it holds a space, a space and
+// the arguments. Whether the value was written.
+bool SetRunAfterRestart(std::string_view arguments,
+                        std::string_view keyPath = kRunAfterRestartKeyPath);
+
+// Writes a text value under HKEY_CURRENT_USER `keyPath`, creating the key. Whether it was written.
+bool WriteUserTextValue(std::string_view keyPath, const char* name, const std::string& text);
+
 } // namespace tessaly

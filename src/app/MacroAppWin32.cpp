@@ -1,6 +1,7 @@
 #include "MacroAppWin32.h"
 
 #include "../mainwnd/MainDlgWin32.h"
+#include "../playback/ExportWin32.h"
 #include "../resources/resource.h"
 #include "ShellOpenWin32.h"
 
@@ -55,9 +56,7 @@ int CMacroApp::Run(HINSTANCE instance, const char* commandLine) {
     case StartKind::EndAtOnce:
         return 0;
     case StartKind::ExportedMacro:
-        // An exported macro plays itself through the player it carries; that start arrives with
-        // the exported executables.
-        return 0;
+        return RunExportedExecutable(ProgramPath());
     case StartKind::Runtime:
         runtimeFlag_ = 1;
         break;

@@ -3,31 +3,62 @@
 #include <commdlg.h>
 
 namespace tessaly {
+namespace {
 
-std::optional<std::string> AskMacroFileName(HWND owner, MacroFileDialog kind) {
-    // "Tessaly Files|*.tsy;*.dat|" in the form the dialog takes.
-    static constexpr char kFilter[] = "Tessaly Files\0*.tsy;*.dat\0";
+// What one file dialog asks: `filter` in the form the dialog takes ("name\0pattern\0").
+struct FileQuestion {
+    const char* filter;
+    const char* defaultExtension; // null: none
+    const char* title;
+    DWORD flags;
+    bool save;
+};
+
+std::optional<std::string> Ask(HWND owner, const FileQuestion& question) {
     char name[MAX_PATH] = {};
     OPENFILENAMEA dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
-    dialog.lpstrFilter = kFilter;
+    dialog.lpstrFilter = question.filter;
     dialog.lpstrFile = name;
     dialog.nMaxFile = sizeof name;
-    dialog.lpstrDefExt = "tsy";
-    dialog.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    dialog.lpstrDefExt = question.defaultExtension;
+    dialog.lpstrTitle = question.title;
+    dialog.Flags = question.flags;
+    const BOOL chosen = question.save ? ::GetSaveFileNameA(&dialog) : ::GetOpenFileNameA(&dialog);
+    return chosen ? std::optional<std::string>(name) : std::nullopt;
+}
+
+// "Tessaly Files|*.tsy;*.dat|".
+constexpr char kMacroFiles[] = "Tessaly Files\0*.tsy;*.dat\0";
+constexpr DWORD kMacroFileFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+
+} // namespace
+
+std::optional<std::string> AskMacroFileName(HWND owner, MacroFileDialog kind) {
     switch (kind) {
     case MacroFileDialog::Open:
-        dialog.lpstrTitle = "Open";
-        return ::GetOpenFileNameA(&dialog) ? std::optional<std::string>(name) : std::nullopt;
+        return Ask(owner, {kMacroFiles, "tsy", "Open", kMacroFileFlags, false});
     case MacroFileDialog::Import:
-        dialog.lpstrTitle = "Import";
-        return ::GetOpenFileNameA(&dialog) ? std::optional<std::string>(name) : std::nullopt;
+        return Ask(owner, {kMacroFiles, "tsy", "Import", kMacroFileFlags, false});
     case MacroFileDialog::SaveAs:
-        dialog.lpstrTitle = "Save As";
-        return ::GetSaveFileNameA(&dialog) ? std::optional<std::string>(name) : std::nullopt;
+        return Ask(owner, {kMacroFiles, "tsy", "Save As", kMacroFileFlags, true});
     }
     return std::nullopt;
+}
+
+std::optional<std::string> AskExportFileName(HWND owner) {
+    // "EXE files(*.exe)|*.exe|". The dialog appends the first three characters of the default
+    // extension as they stand: "*.EXE" would give "name.*.E".
+    return Ask(owner,
+               {"EXE files(*.exe)\0*.exe\0", "exe", "What would you like to name this EXE file?",
+                OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, true});
+}
+
+std::optional<std::string> AskTextFileName(HWND owner) {
+    // "Text Files|*.txt|".
+    return Ask(owner, {"Text Files\0*.txt\0", nullptr, "Browse",
+                       OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, false});
 }
 
 } // namespace tessaly

@@ -46,10 +46,10 @@ enum HotKeyId : int {
 // The commands whose operations arrive with the macro list's editing, playback, the wizard,
 // preferences and skins; until then their items and buttons stay disabled.
 constexpr std::array kMenuCommandsStillToCome = {
-    ID_FILE_PREFERENCES, ID_MACRO_ADD, ID_MACRO_EDIT, IDC_RUN, ID_OPTIONS_SKIN, ID_TRAY_QUICKRECORD,
+    ID_FILE_PREFERENCES, ID_MACRO_ADD, ID_MACRO_EDIT, ID_OPTIONS_SKIN, ID_TRAY_QUICKRECORD,
 };
 // The row buttons whose commands work; the others stay disabled until theirs arrive.
-constexpr std::array kRowButtons = {IDC_DELETE, IDC_DISABLE, IDC_SCHEDULE};
+constexpr std::array kRowButtons = {IDC_DELETE, IDC_DISABLE, IDC_RUN, IDC_SCHEDULE};
 // The pictures of the row buttons, active and inactive.
 struct ButtonPicture {
     int button;
@@ -79,7 +79,7 @@ constexpr std::array kPictureIds = {
     IDB_SCHEDULE_INACTIVE,
     IDB_ACTIVATE_HIDE,
 };
-constexpr std::array kButtonsStillToCome = {IDC_ADD, IDC_EDIT, IDC_RUN};
+constexpr std::array kButtonsStillToCome = {IDC_ADD, IDC_EDIT};
 
 // The list images, in the order of RowImage.
 constexpr std::array kRowIcons = {IDI_MACRO_ENABLED, IDI_MACRO_DISABLED, IDI_SECURE_ENABLED,
@@ -391,7 +391,8 @@ void CMainDlg::DeleteMacro() {
         }
     }
     if (::MessageBoxA(Handle(), "Are you sure you want to delete this macro?", "Question",
-                      MB_YESNO | MB_ICONQUESTION) == IDYES) {
+                      MB_YESNO | MB_ICONQUESTION) == IDYES &&
+        !RefusedWhilePlaying()) {
         LeaveHotKeyMode();
         const long scheduleId = collection_.Row(*row).record.scheduleId;
         if (scheduler_ && scheduleId != 0 && scheduler_->EntryExists(scheduleId)) {
@@ -608,6 +609,9 @@ void CMainDlg::Save() {
 
 // The new order is the collection's order from now on, and the file is saved in it.
 void CMainDlg::SortByColumn(int column) {
+    if (RefusedWhilePlaying()) {
+        return;
+    }
     LeaveHotKeyMode();
     collection_.SortByColumn(column);
     FillRows();
@@ -691,6 +695,9 @@ void CMainDlg::LoadMacroFile() {
 }
 
 void CMainDlg::New() {
+    if (RefusedWhilePlaying()) {
+        return;
+    }
     LeaveHotKeyMode();
     ClearRows();
     currentFileName_ = std::string(kUntitled);
@@ -700,7 +707,7 @@ void CMainDlg::New() {
 }
 
 void CMainDlg::OpenMacroFile(const std::string& fileName) {
-    if (!IsMacroFileName(fileName)) {
+    if (!IsMacroFileName(fileName) || RefusedWhilePlaying()) {
         return;
     }
     New();
@@ -743,6 +750,8 @@ bool CMainDlg::SaveMacroFile() {
     if (RunMode() || currentFileName_ == kUntitled) {
         return true;
     }
+    // The file must never hold what a playback adds to a macro for its time.
+    engine_.EndNow();
     const SaveResult result = tessaly::SaveMacroFile(
         ResolveMacroFileName(currentFileName_, start_.programFolder), collection_);
     if (!result.ok) {
@@ -890,7 +899,13 @@ void CMainDlg::OnHotKey(int id) {
     case kEnableDisableHotKeyId:
         EnableDisableAll();
         break;
+    case kStopHotKeyId:
+        engine_.StopKey();
+        break;
     default:
+        if (id >= 0) {
+            RunAsItsHotKeyWould(static_cast<size_t>(id));
+        }
         break;
     }
 }
@@ -927,6 +942,10 @@ void CMainDlg::ShowAbout() {
 }
 
 void CMainDlg::OnHandOffTimer() {
+    // A file handed over during a playback waits for its end.
+    if (engine_.IsPlaying()) {
+        return;
+    }
     const std::optional<std::string> fileName = start_.instance->TakeHandOff();
     if (!fileName) {
         return;
@@ -935,14 +954,21 @@ void CMainDlg::OnHandOffTimer() {
     Restore();
 }
 
-// Plays the macro the command line names and ends. The playback itself is the engine's; a
-// trigger no macro has ends the program with the error.
+// Plays the macro the command line names and ends when it has played; a trigger no macro has
+// ends the program with the error.
 void CMainDlg::OnRunModeTimer() {
     const std::string& trigger = *start_.request.runTrigger;
-    if (!trigger.empty() && !collection_.FindByTrigger(trigger)) {
-        ErrorBox(Handle(), "Unable to locate the hotkey", trigger);
+    if (trigger.empty()) {
+        return;
     }
-    ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+    const std::optional<size_t> row = collection_.FindByTrigger(trigger);
+    if (!row) {
+        ErrorBox(Handle(), "Unable to locate the hotkey", trigger);
+        CloseMainWindow();
+        return;
+    }
+    engine_.SetRunOnce();
+    RunAsItsHotKeyWould(*row);
 }
 
 void CMainDlg::OnSampleOfferTimer() {
@@ -953,6 +979,7 @@ void CMainDlg::OnSampleOfferTimer() {
     if (offer.DoModal(Handle()) == IDOK) {
         ListView_SetItemState(Item(IDC_MACRO_LIST), 0, LVIS_SELECTED | LVIS_FOCUSED,
                               LVIS_SELECTED | LVIS_FOCUSED);
+        RunSelected();
     }
 }
 
@@ -1026,6 +1053,12 @@ bool CMainDlg::OnCommand(int id, int /*code*/) {
     case IDC_DISABLE:
         EnableDisableSelected();
         return true;
+    case IDC_RUN:
+        RunSelected();
+        return true;
+    case ID_MACRO_EXPORT:
+        ExportSelected();
+        return true;
     // Enter and Escape in the list must not end the program's only window.
     case IDOK:
     case IDCANCEL:
@@ -1080,6 +1113,10 @@ bool CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& /*
     case WM_HOTKEY:
         OnHotKey(static_cast<int>(wParam));
         return true;
+    case WM_MEASUREITEM:
+        return menuPopup_.Measure(Handle(), *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+    case WM_DRAWITEM:
+        return menuPopup_.Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_DROPFILES: {
         const auto drop = reinterpret_cast<HDROP>(wParam);
         char name[MAX_PATH] = {};
@@ -1111,7 +1148,7 @@ bool CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& /*
         }
         return true;
     default:
-        return false;
+        return OnPlaybackMessage(message, wParam, lParam);
     }
 }
 
@@ -1121,6 +1158,7 @@ void CMainDlg::OnCloseRequest() {
     }
     closing_ = true;
     ::ShowWindow(Handle(), SW_HIDE);
+    engine_.EndNow();
     hooks_.UnhookKeyboardHook();
     scheduler_.reset();
     SaveForTheEnd();

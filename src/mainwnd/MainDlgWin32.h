@@ -9,8 +9,11 @@
 #include "../app/SettingsRegistryWin32.h"
 #include "../language/KeyNamesWin32.h"
 #include "../language/KeyVocabulary.h"
+#include "../playback/PlaybackEngine.h"
+#include "../playback/ProgressDlgWin32.h"
 #include "../skins/SkinDialogWin32.h"
 #include "../store/MacroCollection.h"
+#include "../triggers/MacroMenuWin32.h"
 #include "../ui/HandlesWin32.h"
 #include "HookLibrariesWin32.h"
 #include "SchedulerWin32.h"
@@ -32,7 +35,10 @@ struct MainWindowStart {
     std::string settingsKeyPath = std::string(kSettingsKeyPath);
 };
 
-class CMainDlg : public CSkinDialog {
+// A macro to play: posted by the hot-key dispatch and the window trigger, wparam the row index.
+inline constexpr UINT MSG_START_MACRO = 1041;
+
+class CMainDlg : public CSkinDialog, private PlaybackWindow {
   public:
     explicit CMainDlg(MainWindowStart start);
     ~CMainDlg() override;
@@ -88,14 +94,22 @@ class CMainDlg : public CSkinDialog {
     void WriteSettings();
 
     // Hot-key mode: the triggers armed while the window is hidden.
-    void EnterHotKeyMode();
-    void LeaveHotKeyMode();
+    void EnterHotKeyMode() override;
+    void LeaveHotKeyMode() override;
     void EnableDisableAll();
     bool AnyMacroEnabled() const;
     std::string WindowTitle() const;
     void ShowTrayMenu();
     void OnTrayNotify(UINT mouseMessage);
     void OnHotKey(int id);
+    // A macro's trigger fired: a Program macro opens its programs, a Menu macro shows its menu,
+    // a keystroke macro is posted to the playback engine.
+    void RunAsItsHotKeyWould(size_t index);
+    void ShowMenuMacro(size_t index);
+    void RunSelected();
+    void ExportSelected();
+    // The rows must not change under a playback, which works on them in place.
+    bool RefusedWhilePlaying() const;
     // Run mode plays one macro and ends; it saves nothing.
     bool RunMode() const { return start_.request.runTrigger.has_value(); }
 
@@ -124,6 +138,31 @@ class CMainDlg : public CSkinDialog {
     void OnRunModeTimer();
     void OnSampleOfferTimer();
 
+    // The playback engine's side of the window.
+    std::string ForegroundTitle() override;
+    int64_t ClockSeconds() override;
+    std::tm LocalTime() override;
+    std::optional<std::string> ReadIncludeFile(const std::string& fileName) override;
+    void Wait(int milliseconds) override;
+    int ActivateOrLaunch(const std::string& title, const std::string& program,
+                         const std::string& parameters, const std::string& folder) override;
+    void ShowMessage(const std::string& text, const std::string& caption, bool error) override;
+    bool InstallPlaybackHook(const CMacroEvents& macro, std::optional<size_t> position) override;
+    void UnhookPlaybackHook() override;
+    void PostPlaybackStopped() override;
+    void CloseMainWindow() override;
+    void DispatchMacro(size_t index) override;
+    void CreateProgressWindow() override;
+    void UpdateProgress(const ProgressUpdate& update) override;
+    void CloseProgressWindow() override;
+    bool ShowPause(int x, int y, const std::string& message) override;
+    std::optional<std::string> AskEnterData(const std::string& label) override;
+    void WriteRunOnce(const std::string& arguments) override;
+    void EndSession(RebootMode mode) override;
+    void SendEmail(const EmailFields& message) override;
+    void CheckEmail() override;
+    bool OnPlaybackMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
     // The end.
     void OnCloseRequest();
     // Saves the macros and the settings as a normal end does (nothing in run mode).
@@ -140,6 +179,11 @@ class CMainDlg : public CSkinDialog {
     HookLibraries hooks_;
     UpdaterLibrary updater_;
     MacroCollection collection_;
+    StandardMessageClassifier classifier_;
+    LanguageServices services_{vocabulary_, classifier_};
+    CPlaybackEngine engine_{collection_, services_, *this};
+    CProgressDlg progress_;
+    CMacroMenuPopup menuPopup_;
     std::string currentFileName_;
     bool hotKeyMode_ = false;
     bool secureView_ = false;

@@ -64,19 +64,14 @@ bool IsFolder(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-std::string SystemErrorText(HRESULT result) {
+std::string ResultText(HRESULT result) {
     // Results that wrap a Windows error carry their text under the plain error number.
     const DWORD code = HRESULT_FACILITY(result) == FACILITY_WIN32
                            ? static_cast<DWORD>(HRESULT_CODE(result))
                            : static_cast<DWORD>(result);
-    char text[512] = {};
-    DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                    nullptr, code, 0, text, sizeof text, nullptr);
-    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n')) {
-        --length;
-    }
-    if (length > 0) {
-        return std::string(text, length);
+    const std::string text = SystemErrorText(code);
+    if (!text.empty()) {
+        return text;
     }
     char number[32] = {};
     ::wsprintfA(number, "Error 0x%08lX", static_cast<unsigned long>(result));
@@ -145,7 +140,7 @@ std::string LinkCreationErrorText(HRESULT result) {
     if (result == REGDB_E_CLASSNOTREG) {
         return std::string(kClassNotRegisteredText);
     }
-    return SystemErrorText(result);
+    return ResultText(result);
 }
 
 ShellLinkOutcome SaveShellLink(const ShellLinkProperties& link) {

@@ -38,7 +38,7 @@ bool HasCommand(HMENU menu, UINT command) {
 
 void CheckDialogs() {
     for (int id : {IDD_ABOUTBOX, IDD_MAIN, IDD_SHOW_ONCE, IDD_SAMPLE_MACROS, IDD_NEW_HOTKEY,
-                   IDD_PASSWORD, IDD_SCHEDULE}) {
+                   IDD_PASSWORD, IDD_SCHEDULE, IDD_PROGRESS, IDD_PAUSE_WINDOW, IDD_ENTER_DATA}) {
         HWND dialog =
             ::CreateDialogParamA(Module(), MAKEINTRESOURCEA(id), nullptr, QuietDialogProc, 0);
         Check(dialog != nullptr, "dialog", id);

@@ -2,6 +2,14 @@
 
 namespace tessaly {
 
+std::string ControlText(HWND control) {
+    std::string text(static_cast<size_t>(::GetWindowTextLengthA(control)), '\0');
+    if (!text.empty()) {
+        ::GetWindowTextA(control, text.data(), static_cast<int>(text.size() + 1));
+    }
+    return text;
+}
+
 CDialog::~CDialog() {
     if (hwnd_ && !modal_) {
         ::DestroyWindow(hwnd_);

@@ -4,7 +4,12 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace tessaly {
+
+// The text of a window or control.
+std::string ControlText(HWND control);
 
 class CDialog {
   public:

@@ -19,4 +19,15 @@ int ProgramMessageBox(HWND owner, std::string_view text, UINT style) {
                          style);
 }
 
+std::string SystemErrorText(DWORD code) {
+    char text[512] = {};
+    DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                    nullptr, code, 0, text, sizeof text, nullptr);
+    while (length > 0 &&
+           (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == ' ')) {
+        --length;
+    }
+    return std::string(text, length);
+}
+
 } // namespace tessaly

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <string_view>
 
 namespace tessaly {
@@ -13,5 +14,8 @@ void ErrorBox(HWND owner, std::string_view message, std::string_view detail = {}
 
 // A box with the program's name as its title; returns the button pressed.
 int ProgramMessageBox(HWND owner, std::string_view text, UINT style = MB_OK);
+
+// The system's text for an error code, without its line end; empty when the system has none.
+std::string SystemErrorText(DWORD code);
 
 } // namespace tessaly

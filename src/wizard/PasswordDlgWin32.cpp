@@ -7,18 +7,6 @@
 
 namespace tessaly {
 
-namespace {
-
-std::string ControlText(HWND control) {
-    std::string text(static_cast<size_t>(::GetWindowTextLengthA(control)), '\0');
-    if (!text.empty()) {
-        ::GetWindowTextA(control, text.data(), static_cast<int>(text.size() + 1));
-    }
-    return text;
-}
-
-} // namespace
-
 CPasswordDlg::CPasswordDlg(std::string securePassword)
     : CSkinDialog(IDD_PASSWORD), securePassword_(std::move(securePassword)) {}
 

@@ -424,6 +424,7 @@ struct MenuItemSeen {
 struct MenuSeen {
     bool shown = false;
     std::map<UINT, MenuItemSeen> items;
+    char choose = 0; // the mnemonic typed into the menu; 0 closes it without a choice
 };
 MenuSeen* pendingMenu = nullptr;
 
@@ -443,11 +444,17 @@ void CALLBACK ReadShownMenu(HWND, UINT, UINT_PTR, DWORD) {
         const bool grey = (::GetMenuState(menu, position, MF_BYPOSITION) & MF_GRAYED) != 0;
         pendingMenu->items[::GetMenuItemID(menu, position)] = {text, grey};
     }
+    if (pendingMenu->choose != 0) {
+        ::PostMessageW(popup, WM_CHAR, static_cast<WPARAM>(pendingMenu->choose), 0);
+        pendingMenu->choose = 0;
+        return;
+    }
     ::EndMenu();
 }
 
-template <typename Action> MenuSeen MenuShownBy(Action action) {
+template <typename Action> MenuSeen MenuShownBy(Action action, char choose = 0) {
     MenuSeen seen;
+    seen.choose = choose;
     pendingMenu = &seen;
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, ReadShownMenu);
     action();
@@ -669,6 +676,44 @@ TEST_F(MainWindow, KeysAreReportedOnlyWhileAnAlphaMacroIsArmed) {
     Type('U');
     ASSERT_TRUE(reports.WaitForRelease('U'));
     EXPECT_FALSE(reports.Saw('T'));
+}
+
+TEST_F(MainWindow, RunWantsASelectedMacro) {
+    Open(WriteMacros("run.tsy", {KeystrokeRow("Ctrl + F5", "one")}));
+    const BoxAnswer told = Answering("Error", IDOK, [&] { Command(IDC_RUN); });
+    EXPECT_EQ(told.text, "Please select a macro to run");
+}
+
+// Lets the window handle what was posted to it until `done` holds.
+template <typename Condition> bool PumpUntil(Condition done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        ::Sleep(20);
+    }
+    return true;
+}
+
+TEST_F(MainWindow, AMenuMacrosChoiceRunsAsItsOwnHotKeyWould) {
+    const fs::path marker = fs::path(folder_) / "launched.txt";
+    CMacroMenu menu{"Daily", {{"&Notes", "Ctrl + F9", "notes"}}};
+    Open(WriteMacros("menu.tsy",
+                     {test::MenuRow("Ctrl + F8", "daily", menu),
+                      ProgramRow("Ctrl + F9", "notes",
+                                 {{"cmd.exe", "/c echo done> \"" + marker.string() + "\"", 2}})}));
+    const MenuSeen seen =
+        MenuShownBy([&] { ::SendMessageW(window_->Handle(), WM_HOTKEY, 0, 0); }, 'n');
+    ASSERT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.items.contains(ID_MENU_TITLE));
+    EXPECT_TRUE(PumpUntil([&] { return fs::exists(marker); }))
+        << "the chosen Program macro did not run";
 }
 
 } // namespace

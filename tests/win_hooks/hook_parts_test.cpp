@@ -1,6 +1,5 @@
 // The parts of playback and recording that decide what is sent or stored, without the system.
 #include "hooks/qjn/Commands.h"
-#include "hooks/qjn/Fields.h"
 #include "hooks/qjn/Input.h"
 #include "hooks/qjn/Pacing.h"
 #include "hooks/qjn/Recorder.h"
@@ -14,35 +13,6 @@
 
 namespace tessaly::qjn {
 namespace {
-
-TEST(TakeField, TakesBracketedFieldsOneAfterAnother) {
-    std::string_view rest = "(Copy)(C:\\a.txt)(C:\\b.txt)";
-    EXPECT_EQ(TakeField(rest), "Copy");
-    EXPECT_EQ(TakeField(rest), "C:\\a.txt");
-    EXPECT_EQ(TakeField(rest), "C:\\b.txt");
-    EXPECT_EQ(rest, "");
-    EXPECT_EQ(TakeField(rest), "");
-}
-
-TEST(TakeField, EdgeForms) {
-    struct Case {
-        const char* text;
-        const char* field;
-        const char* rest;
-    };
-    const Case cases[] = {
-        {"()(x)", "", "(x)"},
-        {"(unclosed", "unclosed", ""},
-        {"ab(x)", "", "(x)"}, // no bracket: the first two characters go
-        {"a", "", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        std::string_view rest = c.text;
-        EXPECT_EQ(TakeField(rest), c.field);
-        EXPECT_EQ(rest, c.rest);
-    }
-}
 
 TEST(GapBefore, RecordedTimesAndFixedSpeeds) {
     struct Case {
@@ -84,6 +54,22 @@ TEST(KeyInput, CarriesScanCodeAndExtendedFlag) {
         EXPECT_NE(input.ki.wScan, 0);
         EXPECT_EQ((input.ki.dwFlags & KEYEVENTF_EXTENDEDKEY) != 0, c.extended);
         EXPECT_EQ((input.ki.dwFlags & KEYEVENTF_KEYUP) != 0, c.release);
+    }
+}
+
+TEST(ExtendedHint, OnlyRecordedKeysCarryOne) {
+    const struct {
+        int32_t paramL;
+        int32_t paramH;
+        int32_t hint;
+    } cases[] = {
+        {VK_MENU | 0x38 << 8, 0x21380001, 0x21380001}, // right Alt as recorded: bit 24 set
+        {VK_MENU, kAltDownParamH, 0},                  // compiled Alt down
+        {'A', 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paramL);
+        EXPECT_EQ(ExtendedHint(c.paramL, c.paramH), c.hint);
     }
 }
 

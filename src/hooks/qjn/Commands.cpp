@@ -1,9 +1,9 @@
 #include "Commands.h"
 
-#include "Fields.h"
 #include "Input.h"
 #include "language/Decimal.h"
 #include "language/EventRecord.h"
+#include "language/Fields.h"
 
 #include <mmsystem.h>
 #include <shellapi.h>
@@ -78,17 +78,17 @@ bool Activate(std::string_view payload, const Wait& wait) {
     const char form = payload.front();
     std::string_view rest = payload.substr(1);
     if (form == 'A') {
-        ActivateWindow(TakeField(rest));
+        ActivateWindow(NextField(rest));
         return true;
     }
-    const std::string_view title = form == 'X' ? TakeField(rest) : std::string_view();
+    const std::string_view title = form == 'X' ? NextField(rest) : std::string_view();
     if (form != 'X' && form != 'L') {
         return true;
     }
-    const std::string_view program = TakeField(rest);
-    const std::string_view parameters = TakeField(rest);
-    const std::string_view folder = TakeField(rest);
-    const uint32_t delay = Seconds(TakeField(rest));
+    const std::string_view program = NextField(rest);
+    const std::string_view parameters = NextField(rest);
+    const std::string_view folder = NextField(rest);
+    const uint32_t delay = Seconds(NextField(rest));
     Launch(program, parameters, folder);
     if (!wait(delay)) {
         return false;
@@ -105,7 +105,7 @@ void Sound(std::string_view payload) {
     }
     const bool waitForEnd = !payload.empty() && payload.front() == 'W';
     std::string_view rest = waitForEnd ? payload.substr(1) : payload;
-    const std::string file(TakeField(rest));
+    const std::string file(NextField(rest));
     if (!file.empty()) {
         ::PlaySoundA(file.c_str(), nullptr,
                      SND_FILENAME | SND_NODEFAULT | (waitForEnd ? SND_SYNC : SND_ASYNC));
@@ -116,8 +116,8 @@ void Sound(std::string_view payload) {
 // the function may have left a window or a thread of its own running.
 void CallDll(std::string_view payload) {
     std::string_view rest = payload;
-    const std::string library(TakeField(rest));
-    const std::string function(TakeField(rest));
+    const std::string library(NextField(rest));
+    const std::string function(NextField(rest));
     HMODULE module = ::LoadLibraryA(library.c_str());
     if (module == nullptr) {
         return;
@@ -144,9 +144,9 @@ std::string RenameTarget(std::string_view source, std::string_view newName) {
 // "(Copy)(source)(destination)", "(Rename)(source)(new name)", "(Delete)(file)".
 void FileIo(std::string_view payload) {
     std::string_view rest = payload;
-    const std::string_view operation = TakeField(rest);
-    const std::string source(TakeField(rest));
-    const std::string_view second = TakeField(rest);
+    const std::string_view operation = NextField(rest);
+    const std::string source(NextField(rest));
+    const std::string_view second = NextField(rest);
     if (operation == "Copy") {
         ::CopyFileA(source.c_str(), std::string(second).c_str(), FALSE);
     } else if (operation == "Rename") {

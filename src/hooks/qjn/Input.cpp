@@ -89,6 +89,10 @@ INPUT KeyInput(UINT virtualKey, bool release, int32_t extendedHint) {
     return input;
 }
 
+int32_t ExtendedHint(int32_t paramL, int32_t paramH) {
+    return (paramL & 0xFF00) != 0 ? paramH : 0;
+}
+
 INPUT MouseInput(const VirtualDesk& desk, int x, int y, uint32_t message) {
     INPUT input{};
     input.type = INPUT_MOUSE;

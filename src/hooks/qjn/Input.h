@@ -22,6 +22,12 @@ struct VirtualDesk {
 // whatever the hint says, since compiled macros carry no hint.
 INPUT KeyInput(UINT virtualKey, bool release, int32_t extendedHint);
 
+// The extended-key hint of a key event. A recorded event carries its key message form in
+// `paramH`, with the scan code also in `paramL` (bits 8 to 15). A compiled event has no scan
+// code, and its `paramH` is no hint: the fixed value of a compiled Alt key-down has bit 24 set,
+// which would press the right Alt key and leave it held when the left one is released.
+int32_t ExtendedHint(int32_t paramL, int32_t paramH);
+
 // A mouse event at screen position (x, y), absolute over the virtual desk, with the button
 // action of `message` (mouse move, or a button down or up).
 INPUT MouseInput(const VirtualDesk& desk, int x, int y, uint32_t message);

@@ -1,6 +1,11 @@
 // tessaly.exe started as a user starts it: its instances and their hand-off, its main window, its
 // settings in the registry and the macro files it writes. Every test starts real processes of the
 // built program and watches them from outside, through their windows, the registry and the files.
+#include "../../native/store_test_support.h"
+#include "language/KeyNamesWin32.h"
+#include "language/MacroText.h"
+#include "playback/ExportWin32.h"
+#include "playback/ExportedExecutable.h"
 #include "store/MacroFile.h"
 #include "ui/HandlesWin32.h"
 
@@ -844,6 +849,150 @@ TEST_P(PlayerName, WithoutAMacroToPlayEndsAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Program, PlayerName, ::testing::Values(false, true), [](const auto& info) {
     return info.param ? std::string("OneFile") : std::string("NoWord");
 });
+
+// ---- Playing macros into another program
+
+constexpr char kTargetTitle[] = "Playback Target";
+
+// The characters tessaly_target received, in order.
+std::string TypedInto(const std::string& log) {
+    std::string typed;
+    const std::string bytes = FileBytes(log);
+    size_t at = 0;
+    while ((at = bytes.find("WM_CHAR vk=", at)) != std::string::npos) {
+        at += std::strlen("WM_CHAR vk=");
+        typed += static_cast<char>(std::stoi(bytes.substr(at)));
+    }
+    return typed;
+}
+
+class Playback : public Program {
+  protected:
+    void SetUp() override {
+        Program::SetUp();
+        log_ = folder_ + "target.log";
+    }
+
+    // The keystroke macro `text` under `trigger`, played into the target window, which it
+    // brings to the front first.
+    MacroRow TypingRow(const std::string& trigger, const std::string& text) {
+        const Win32KeyNames names;
+        const KeyVocabulary keys(names);
+        const StandardMessageClassifier classifier;
+        EventList events;
+        CompileMacroText(LanguageServices{keys, classifier}, text, events);
+        MacroRow row = test::KeystrokeRow(trigger, "types " + text, std::move(events));
+        row.record.events->activateTitle = kTargetTitle;
+        return row;
+    }
+
+    std::string WriteMacros(const std::string& name, MacroRow row) {
+        MacroCollection macros;
+        macros.Append(std::move(row));
+        const std::string path = folder_ + name;
+        EXPECT_TRUE(SaveMacroFile(path, macros).ok);
+        return path;
+    }
+
+    // The program that receives the macros, with another window in front of it.
+    void StartTarget() {
+        Start(Quoted(log_) + " " + Quoted(kTargetTitle), WindowsPath(TESSALY_TARGET));
+        ASSERT_TRUE(WaitUntil([] { return ::FindWindowA(nullptr, kTargetTitle) != nullptr; }));
+        elsewhere_.reset(::CreateWindowExA(0, "STATIC", "Elsewhere",
+                                           WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
+                                           nullptr, nullptr, nullptr, nullptr));
+        ::SetForegroundWindow(elsewhere_.get());
+    }
+
+    ::testing::AssertionResult Typed(const std::string& expected) const {
+        if (WaitUntil([&] { return TypedInto(log_) == expected; })) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "the target received \"" << TypedInto(log_)
+                                             << "\", not \"" << expected << "\"; its log:\n"
+                                             << FileBytes(log_);
+    }
+
+    std::string log_;
+    UniqueWindow elsewhere_;
+};
+
+// Whether another program holds Ctrl + `key` as its hot key.
+bool HotKeyTaken(WORD key) {
+    if (!::RegisterHotKey(nullptr, 0x7000, MOD_CONTROL, key)) {
+        return true;
+    }
+    ::UnregisterHotKey(nullptr, 0x7000);
+    return false;
+}
+
+void PressHotKey(WORD key) {
+    const auto input = [](WORD code, bool release) {
+        INPUT event{};
+        event.type = INPUT_KEYBOARD;
+        event.ki.wVk = code;
+        event.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(code, MAPVK_VK_TO_VSC));
+        event.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
+        return event;
+    };
+    INPUT keys[] = {input(VK_CONTROL, false), input(key, false), input(key, true),
+                    input(VK_CONTROL, true)};
+    ::SendInput(4, keys, sizeof(INPUT));
+}
+
+TEST_F(Playback, RunModePlaysTheMacroIntoItsProgramAndEnds) {
+    StartTarget();
+    const std::string file = WriteMacros("run.tsy", TypingRow("Ctrl + F5", "abc"));
+    const StartedProgram& run = Start("-r\"Ctrl + F5\" " + Quoted(file));
+    EXPECT_TRUE(Typed("abc"));
+    EXPECT_TRUE(run.EndsWith(0));
+}
+
+TEST_F(Playback, TheHotKeyPlaysTheMacroAndTheTriggersAreArmedAgainAfterwards) {
+    StartTarget();
+    const std::string file = WriteMacros("keys.tsy", TypingRow("Ctrl + F6", "xy"));
+    const StartedProgram& program = Start("/m " + Quoted(file));
+    ASSERT_TRUE(program.Settled());
+    const HWND window = program.WaitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F6); })) << "the macro's hot key is not armed";
+
+    PressHotKey(VK_F6);
+    EXPECT_TRUE(Typed("xy"));
+    // The triggers are armed again once the playback has ended.
+    ::SetForegroundWindow(elsewhere_.get());
+    ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F6); }));
+    PressHotKey(VK_F6);
+    EXPECT_TRUE(Typed("xyxy"));
+    EXPECT_TRUE(ExitsOnExitCommand(program, window));
+    // The file holds the macro as it was: nothing the playback added is saved.
+    MacroCollection saved;
+    ASSERT_EQ(LoadMacroFile(file, saved).status, LoadStatus::Loaded);
+    ASSERT_EQ(saved.Size(), 1u);
+    EXPECT_EQ(saved.Row(0).record.events->events,
+              TypingRow("Ctrl + F6", "xy").record.events->events);
+}
+
+TEST_F(Playback, AnExportedMacroPlaysByItselfAndLeavesNothingBehind) {
+    StartTarget();
+    const std::string exported = folder_ + "Type It.exe";
+    ASSERT_TRUE(ExportMacroExecutable(ProgramPath(), FolderOf(ProgramPath()), exported,
+                                      ExportedMacroData(TypingRow("Ctrl + F7", "ok"))));
+    const std::string temporary = fs::temp_directory_path().string();
+    const auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(temporary)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::ranges::sort(names);
+        return names;
+    };
+    const std::vector<std::string> before = entries();
+    const StartedProgram& run = Start("", exported);
+    EXPECT_TRUE(Typed("ok"));
+    EXPECT_TRUE(run.EndsWith(0));
+    EXPECT_EQ(entries(), before);
+}
 
 } // namespace
 } // namespace tessaly
