@@ -1,0 +1,562 @@
+// What the end-to-end tests of tessaly.exe share: starting the program and other processes,
+// finding their windows, reading the registry and files, and the program that receives the
+// macros played.
+#pragma once
+
+#include "../../native/store_test_support.h"
+#include "language/KeyNamesWin32.h"
+#include "language/MacroText.h"
+#include "playback/ExportWin32.h"
+#include "playback/ExportedExecutable.h"
+#include "store/MacroFile.h"
+#include "ui/HandlesWin32.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace tessaly::e2e {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr WPARAM kExitCommand = 32777;
+constexpr WPARAM kAutoStartCommand = 32788;
+
+constexpr char kSettingsKey[] = "Software\\Ondrevo\\Tessaly";
+constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr char kRunValueName[] = "Tessaly";
+constexpr char kRunningSemaphore[] = "Vandrisko is Running";
+constexpr char kCurrentHeader[] = "Vandrisko 5.0, Data Stream Version 1.6";
+constexpr char kMainWindowSuffix[] = " - Tessaly";
+constexpr char kDialogClass[] = "#32770";
+
+// Every wait for the program ends here; a first start in a fresh Wine prefix takes about 10 s.
+constexpr auto kDeadline = 20s;
+
+inline std::string WindowsPath(std::string path) {
+    std::ranges::replace(path, '/', '\\');
+    return path;
+}
+
+inline std::string ProgramPath() {
+    return WindowsPath(TESSALY_PROGRAM);
+}
+
+inline std::string FolderOf(const std::string& path) {
+    return path.substr(0, path.find_last_of('\\') + 1);
+}
+
+inline std::string Quoted(const std::string& text) {
+    return '"' + text + '"';
+}
+
+// Keeps this thread's own windows answering while it waits: the program activates and
+// deactivates them when it comes to the front.
+inline void PumpMessages() {
+    MSG message;
+    while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageA(&message);
+    }
+}
+
+template <typename Condition> bool WaitUntil(Condition condition) {
+    const auto end = std::chrono::steady_clock::now() + kDeadline;
+    for (;;) {
+        if (condition()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= end) {
+            return false;
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        PumpMessages();
+    }
+}
+
+inline std::string WindowText(HWND window) {
+    char text[512] = {};
+    ::GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+inline std::string ClassOf(HWND window) {
+    char name[64] = {};
+    ::GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+struct DialogSearch {
+    DWORD processId;
+    std::vector<HWND> found;
+};
+
+// Named, not a lambda: the 32-bit build needs the callback's stdcall convention.
+inline BOOL CALLBACK CollectDialogOf(HWND window, LPARAM data) {
+    auto& search = *reinterpret_cast<DialogSearch*>(data);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    if (owner == search.processId && ClassOf(window) == kDialogClass) {
+        search.found.push_back(window);
+    }
+    return TRUE;
+}
+
+inline std::vector<HWND> DialogsOf(DWORD processId) {
+    DialogSearch search{processId, {}};
+    ::EnumWindows(CollectDialogOf, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+inline HWND DialogTitled(DWORD processId, const std::string& title) {
+    for (const HWND window : DialogsOf(processId)) {
+        if (WindowText(window) == title) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+// The main window's title is "<file stem> - Tessaly"; message boxes are dialogs too.
+inline HWND MainWindowOf(DWORD processId) {
+    for (const HWND window : DialogsOf(processId)) {
+        const std::string title = WindowText(window);
+        if (title.ends_with(kMainWindowSuffix)) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+// Whether the window's thread still handles messages.
+inline bool Answers(HWND window) {
+    DWORD_PTR ignored = 0;
+    return ::IsWindow(window) &&
+           ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored) != 0;
+}
+
+inline bool InstanceRunning() {
+    const UniqueHandle running(::OpenSemaphoreA(SYNCHRONIZE, FALSE, kRunningSemaphore));
+    return running != nullptr;
+}
+
+inline std::string HandOffFilePath() {
+    char folder[MAX_PATH + 1] = {};
+    ::GetTempPathA(MAX_PATH, folder);
+    return std::string(folder) + "~vdktemp.ini";
+}
+
+inline std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+inline std::string FirstLine(const std::string& path) {
+    const std::string bytes = FileBytes(path);
+    return bytes.substr(0, bytes.find_first_of("\r\n"));
+}
+
+// A registry value as stored: its type and its bytes.
+struct RegistryValue {
+    DWORD type = REG_NONE;
+    std::vector<BYTE> data;
+
+    bool operator==(const RegistryValue&) const = default;
+
+    // A text up to its terminating zero, which a text may or may not be stored with.
+    std::string Text() const {
+        const std::string text(data.begin(), data.end());
+        return text.substr(0, text.find('\0'));
+    }
+};
+using RegistryValues = std::map<std::string, RegistryValue>;
+
+inline void PrintTo(const RegistryValue& value, std::ostream* out) {
+    *out << "type " << value.type << " \"" << value.Text() << "\" (" << value.data.size()
+         << " bytes)";
+}
+
+inline std::optional<UniqueRegistryKey> OpenKey(const char* path, REGSAM access) {
+    HKEY opened = nullptr;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, access, &opened) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    return UniqueRegistryKey(opened);
+}
+
+inline std::optional<RegistryValue> ReadValue(const char* keyPath, const char* name) {
+    const auto key = OpenKey(keyPath, KEY_QUERY_VALUE);
+    DWORD type = 0;
+    DWORD size = 0;
+    if (!key ||
+        ::RegQueryValueExA(key->get(), name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    RegistryValue value{type, std::vector<BYTE>(size)};
+    if (::RegQueryValueExA(key->get(), name, nullptr, nullptr, value.data.data(), &size) !=
+        ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    value.data.resize(size);
+    return value;
+}
+
+// Every value of a key; nothing when the key does not exist.
+inline std::optional<RegistryValues> ReadKey(const char* keyPath) {
+    const auto key = OpenKey(keyPath, KEY_QUERY_VALUE);
+    if (!key) {
+        return std::nullopt;
+    }
+    RegistryValues values;
+    for (DWORD index = 0;; ++index) {
+        char name[16384] = {};
+        DWORD nameLength = sizeof name;
+        DWORD type = 0;
+        DWORD size = 0;
+        if (::RegEnumValueA(key->get(), index, name, &nameLength, nullptr, &type, nullptr, &size) !=
+            ERROR_SUCCESS) {
+            return values;
+        }
+        RegistryValue value{type, std::vector<BYTE>(size)};
+        nameLength = sizeof name;
+        ::RegEnumValueA(key->get(), index, name, &nameLength, nullptr, nullptr, value.data.data(),
+                        &size);
+        value.data.resize(size);
+        values.emplace(name, std::move(value));
+    }
+}
+
+inline void WriteValue(const char* keyPath, const char* name, const RegistryValue& value) {
+    HKEY opened = nullptr;
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                          KEY_SET_VALUE, nullptr, &opened, nullptr) != ERROR_SUCCESS) {
+        return;
+    }
+    const UniqueRegistryKey key(opened);
+    ::RegSetValueExA(key.get(), name, 0, value.type, value.data.data(),
+                     static_cast<DWORD>(value.data.size()));
+}
+
+inline void DeleteValue(const char* keyPath, const char* name) {
+    if (const auto key = OpenKey(keyPath, KEY_SET_VALUE)) {
+        ::RegDeleteValueA(key->get(), name);
+    }
+}
+
+inline void DeleteKey(const char* keyPath) {
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, keyPath);
+}
+
+inline void RestoreKey(const char* keyPath, const std::optional<RegistryValues>& saved) {
+    DeleteKey(keyPath);
+    if (!saved) {
+        return;
+    }
+    // A key that existed without values comes back too.
+    HKEY opened = nullptr;
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                          KEY_SET_VALUE, nullptr, &opened, nullptr) == ERROR_SUCCESS) {
+        ::RegCloseKey(opened);
+    }
+    for (const auto& [name, value] : *saved) {
+        WriteValue(keyPath, name.c_str(), value);
+    }
+}
+
+// The program's show-once switches: "tessaly.INI" in the user's application-data folder.
+inline std::string ProfilePath() {
+    char appData[MAX_PATH] = {};
+    if (FAILED(::SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr,
+                                  SHGFP_TYPE_CURRENT, appData))) {
+        return {};
+    }
+    const fs::path folder = fs::path(appData) / "Tessaly";
+    fs::create_directories(folder);
+    return (folder / "tessaly.INI").string();
+}
+
+// A process of the program that this test started; ended at the latest when the test ends.
+class StartedProgram {
+  public:
+    StartedProgram(const std::string& program, const std::string& arguments,
+                   const std::string& folder) {
+        std::string commandLine = Quoted(program) + (arguments.empty() ? "" : " " + arguments);
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started{};
+        if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                              nullptr, folder.c_str(), &startup, &started)) {
+            return;
+        }
+        ::CloseHandle(started.hThread);
+        process_.reset(started.hProcess);
+        id_ = started.dwProcessId;
+    }
+
+    bool Started() const { return process_ != nullptr; }
+    DWORD Id() const { return id_; }
+    bool Running() const { return ::WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
+
+    // The start is over: the main window's initialisation has run and the program waits for
+    // input.
+    bool Settled() const {
+        return ::WaitForInputIdle(process_.get(), std::chrono::milliseconds(kDeadline).count()) ==
+               0;
+    }
+
+    HWND WaitForMainWindow() const {
+        HWND window = nullptr;
+        WaitUntil([&] { return (window = MainWindowOf(id_)) != nullptr || !Running(); });
+        return window;
+    }
+
+    ::testing::AssertionResult EndsWith(DWORD expectedCode) const {
+        if (!WaitUntil([&] { return !Running(); })) {
+            return ::testing::AssertionFailure()
+                   << "process " << id_ << " still runs after " << kDeadline.count() << " s";
+        }
+        DWORD code = 0;
+        ::GetExitCodeProcess(process_.get(), &code);
+        if (code != expectedCode) {
+            return ::testing::AssertionFailure() << "process " << id_ << " ended with " << code;
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    void Terminate() const {
+        if (Started() && Running()) {
+            ::TerminateProcess(process_.get(), 1);
+            ::WaitForSingleObject(process_.get(), 5000);
+        }
+    }
+
+  private:
+    UniqueHandle process_;
+    DWORD id_ = 0;
+};
+
+// Each test gets a folder of its own for its macro files, and finds the registry, the
+// show-once switch and the hand-off file as they were before it. The introduction box is switched
+// off: it would hold the start in its modal loop.
+class Program : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        savedSettings_ = ReadKey(kSettingsKey);
+        savedAutoStart_ = ReadValue(kRunKey, kRunValueName);
+        profile_ = ProfilePath();
+        ASSERT_FALSE(profile_.empty());
+        profileExisted_ = fs::exists(profile_);
+        char intro[16] = {};
+        ::GetPrivateProfileStringA("Settings", "IntroMsg", "", intro, sizeof intro,
+                                   profile_.c_str());
+        savedIntro_ = intro;
+        ASSERT_TRUE(::WritePrivateProfileStringA("Settings", "IntroMsg", "0", profile_.c_str()));
+        ::DeleteFileA(HandOffFilePath().c_str());
+
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("tessaly-e2e-") + test->name();
+        std::ranges::replace(name, '/', '-');
+        folder_ = (fs::temp_directory_path() / name).string() + "\\";
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        ASSERT_FALSE(InstanceRunning()) << "another tessaly.exe runs in this Wine prefix";
+    }
+
+    void TearDown() override {
+        for (const StartedProgram& program : started_) {
+            program.Terminate();
+        }
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+        RestoreKey(kSettingsKey, savedSettings_);
+        if (savedAutoStart_) {
+            WriteValue(kRunKey, kRunValueName, *savedAutoStart_);
+        } else {
+            DeleteValue(kRunKey, kRunValueName);
+        }
+        if (!profileExisted_) {
+            fs::remove(profile_, ignored);
+        } else {
+            ::WritePrivateProfileStringA("Settings", "IntroMsg",
+                                         savedIntro_.empty() ? nullptr : savedIntro_.c_str(),
+                                         profile_.c_str());
+        }
+        ::DeleteFileA(HandOffFilePath().c_str());
+    }
+
+    // A macro file of the fixtures, copied into the test's folder under a name of the test's;
+    // its full name.
+    std::string CopyFixture(const char* fixture, const std::string& name) const {
+        const std::string copy = folder_ + name;
+        fs::copy_file(fs::path(TESSALY_FIXTURES) / "macrofiles" / fixture, copy,
+                      fs::copy_options::overwrite_existing);
+        return copy;
+    }
+
+    // tessaly.exe with its libraries, copied into a folder of the test under a name of its own.
+    std::string CopyProgram(const std::string& subfolder, const std::string& programName) const {
+        const fs::path target = fs::path(folder_) / subfolder;
+        fs::create_directories(target);
+        const fs::path programFolder = FolderOf(ProgramPath());
+        fs::copy_file(ProgramPath(), target / programName);
+        for (const char* library : {"qjn.dll", "qkn.dll"}) {
+            fs::copy_file(programFolder / library, target / library);
+        }
+        return (target / programName).string();
+    }
+
+    const StartedProgram& Start(const std::string& arguments,
+                                const std::string& program = ProgramPath()) {
+        const StartedProgram& started = started_.emplace_back(program, arguments, folder_);
+        EXPECT_TRUE(started.Started()) << "cannot start " << program << " " << arguments;
+        return started;
+    }
+
+    std::string folder_; // ends with a backslash
+
+  private:
+    std::deque<StartedProgram> started_;
+    std::optional<RegistryValues> savedSettings_;
+    std::optional<RegistryValue> savedAutoStart_;
+    std::string profile_;
+    bool profileExisted_ = false;
+    std::string savedIntro_;
+};
+
+// Exit from the menu: the program saves and ends by itself with code 0.
+inline ::testing::AssertionResult ExitsOnExitCommand(const StartedProgram& program,
+                                                     HWND mainWindow) {
+    if (!::PostMessageA(mainWindow, WM_COMMAND, kExitCommand, 0)) {
+        return ::testing::AssertionFailure() << "the main window is gone";
+    }
+    return program.EndsWith(0);
+}
+
+inline std::optional<DWORD> NumberOf(const RegistryValues& values, const std::string& name) {
+    const auto found = values.find(name);
+    if (found == values.end() || found->second.type != REG_DWORD ||
+        found->second.data.size() != sizeof(DWORD)) {
+        return std::nullopt;
+    }
+    DWORD number = 0;
+    std::memcpy(&number, found->second.data.data(), sizeof number);
+    return number;
+}
+
+inline std::optional<std::string> TextOf(const RegistryValues& values, const std::string& name) {
+    const auto found = values.find(name);
+    if (found == values.end() || found->second.type != REG_SZ) {
+        return std::nullopt;
+    }
+    return found->second.Text();
+}
+
+// ---- Playing macros into another program
+
+constexpr char kTargetTitle[] = "Playback Target";
+
+// The characters tessaly_target received, in order.
+inline std::string TypedInto(const std::string& log) {
+    std::string typed;
+    const std::string bytes = FileBytes(log);
+    size_t at = 0;
+    while ((at = bytes.find("WM_CHAR vk=", at)) != std::string::npos) {
+        at += std::strlen("WM_CHAR vk=");
+        typed += static_cast<char>(std::stoi(bytes.substr(at)));
+    }
+    return typed;
+}
+
+class Playback : public Program {
+  protected:
+    void SetUp() override {
+        Program::SetUp();
+        log_ = folder_ + "target.log";
+    }
+
+    // The keystroke macro `text` under `trigger`, played into the target window, which it
+    // brings to the front first.
+    MacroRow TypingRow(const std::string& trigger, const std::string& text) {
+        const Win32KeyNames names;
+        const KeyVocabulary keys(names);
+        const StandardMessageClassifier classifier;
+        EventList events;
+        CompileMacroText(LanguageServices{keys, classifier}, text, events);
+        MacroRow row = test::KeystrokeRow(trigger, "types " + text, std::move(events));
+        row.record.events->activateTitle = kTargetTitle;
+        return row;
+    }
+
+    std::string WriteMacros(const std::string& name, MacroRow row) {
+        MacroCollection macros;
+        macros.Append(std::move(row));
+        const std::string path = folder_ + name;
+        EXPECT_TRUE(SaveMacroFile(path, macros).ok);
+        return path;
+    }
+
+    // The program that receives the macros, with another window in front of it.
+    void StartTarget() {
+        Start(Quoted(log_) + " " + Quoted(kTargetTitle), WindowsPath(TESSALY_TARGET));
+        ASSERT_TRUE(WaitUntil([] { return ::FindWindowA(nullptr, kTargetTitle) != nullptr; }));
+        elsewhere_.reset(::CreateWindowExA(0, "STATIC", "Elsewhere",
+                                           WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
+                                           nullptr, nullptr, nullptr, nullptr));
+        ::SetForegroundWindow(elsewhere_.get());
+    }
+
+    ::testing::AssertionResult Typed(const std::string& expected) const {
+        if (WaitUntil([&] { return TypedInto(log_) == expected; })) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "the target received \"" << TypedInto(log_)
+                                             << "\", not \"" << expected << "\"; its log:\n"
+                                             << FileBytes(log_);
+    }
+
+    std::string log_;
+    UniqueWindow elsewhere_;
+};
+
+// Whether another program holds Ctrl + `key` as its hot key.
+inline bool HotKeyTaken(WORD key) {
+    if (!::RegisterHotKey(nullptr, 0x7000, MOD_CONTROL, key)) {
+        return true;
+    }
+    ::UnregisterHotKey(nullptr, 0x7000);
+    return false;
+}
+
+inline void PressHotKey(WORD key) {
+    const auto input = [](WORD code, bool release) {
+        INPUT event{};
+        event.type = INPUT_KEYBOARD;
+        event.ki.wVk = code;
+        event.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(code, MAPVK_VK_TO_VSC));
+        event.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
+        return event;
+    };
+    INPUT keys[] = {input(VK_CONTROL, false), input(key, false), input(key, true),
+                    input(VK_CONTROL, true)};
+    ::SendInput(4, keys, sizeof(INPUT));
+}
+
+} // namespace tessaly::e2e
