@@ -2,6 +2,11 @@
 
 namespace tessaly {
 
+bool IsHandedBackCommand(uint32_t message) {
+    return message == kCmdPause || message == kCmdEnterData || message == kCmdReboot ||
+           message == kCmdEmail || message == kCmdGetEmail;
+}
+
 bool HasPayloadText(uint32_t message) {
     switch (message) {
     case kCmdSound:

@@ -60,6 +60,10 @@ inline constexpr int32_t kAltDownParamH = 0x41380001;
 // True for the kinds whose payload is a text owned by the event.
 bool HasPayloadText(uint32_t message);
 
+// True for the commands that playback hands back to the program, which performs them itself
+// (Pause, EnterData, Reboot, Email, GetEmail).
+bool IsHandedBackCommand(uint32_t message);
+
 // One event of a list. The command text that the journal form would point to through paramH
 // is owned here instead; `msg.paramH` of a text command is 0. 32 bytes per event, so a large
 // recording costs little more than its records.

@@ -37,11 +37,6 @@ size_t NextRowWithTrigger(const MacroCollection& collection, size_t from,
     return from;
 }
 
-bool IsHandedBack(uint32_t kind) {
-    return kind == kCmdPause || kind == kCmdEnterData || kind == kCmdReboot || kind == kCmdEmail ||
-           kind == kCmdGetEmail;
-}
-
 // The commands whose paramL counts the events inserted after them for this playback.
 bool CountsInsertedEvents(uint32_t message) {
     return message == kCmdDatetime || message == kCmdInclude || message == kCmdCallMacro ||
@@ -270,7 +265,7 @@ void CPlaybackEngine::OnPlaybackStopped(uint32_t kind, size_t eventIndex) {
         return;
     }
     AfterCommand after = AfterCommand::Finish;
-    if (!stopRequested_ && IsHandedBack(kind) && eventIndex < macro->events.size() &&
+    if (!stopRequested_ && IsHandedBackCommand(kind) && eventIndex < macro->events.size() &&
         macro->events[eventIndex].msg.message == kind) {
         after = PerformCommand(kind, eventIndex);
     }

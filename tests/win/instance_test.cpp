@@ -1,6 +1,7 @@
 // The single-instance semaphores, the hand-off file between two starts and the auto-start value,
 // against the real system objects. Named semaphores belong to the session, so a second instance
 // is played by the same process; the registry work happens below a test key of its own.
+#include "app/CommandLine.h"
 #include "app/HandOff.h"
 #include "app/InstanceWin32.h"
 #include "app/SettingsRegistryWin32.h"
@@ -184,6 +185,14 @@ TEST_F(AutoStart, OnWritesTheFullProgramPathAndOffDeletesIt) {
     EXPECT_EQ(RawValue(), std::nullopt);
     // Already off.
     EXPECT_TRUE(SetAutoStart(false, keyPath));
+}
+
+TEST_F(AutoStart, RunAfterRestartPlaysTheMacroWithTheFullProgramPath) {
+    const std::string runOnce = std::string(testRoot) + "\\RunOnce";
+    const std::string arguments = R"(-r"Ctrl + F5" "C:\Macros\mail.tsy")";
+    ASSERT_TRUE(SetRunAfterRestart(arguments, runOnce));
+    EXPECT_EQ(test::ReadTextValue(runOnce, "Tessaly"),
+              QuotedProgramPath(ProgramPath()) + " " + arguments);
 }
 
 TEST_F(AutoStart, AnEmptyValueIsNotSet) {

@@ -7,6 +7,7 @@
 #include "mainwnd/MainDlgWin32.h"
 #include "mainwnd/ShellIntegrationWin32.h"
 #include "modal_script_support.h"
+#include "playback/ExportedExecutable.h"
 #include "resources/resource.h"
 #include "scheduler_test_support.h"
 #include "shell_link_support.h"
@@ -714,6 +715,37 @@ TEST_F(MainWindow, AMenuMacrosChoiceRunsAsItsOwnHotKeyWould) {
     EXPECT_TRUE(seen.items.contains(ID_MENU_TITLE));
     EXPECT_TRUE(PumpUntil([&] { return fs::exists(marker); }))
         << "the chosen Program macro did not run";
+}
+
+TEST_F(MainWindow, ExportWritesAnExecutableThatCarriesTheSelectedMacro) {
+    Open(WriteMacros("export.tsy",
+                     {KeystrokeRow("Ctrl + F5", "first"), KeystrokeRow("Ctrl + F6", "second")}));
+    const BoxAnswer none = Answering("Error", IDOK, [&] { Command(ID_MACRO_EXPORT); });
+    EXPECT_EQ(none.text, "Please select a macro to export to an EXE");
+
+    const std::string target = folder_ + "second.exe";
+    Select(1);
+    test::ModalScript script;
+    script.Then("What would you like to name this EXE file?", [&](HWND dialog) {
+        // The file name box of either dialog style.
+        ::SetDlgItemTextA(dialog, 1148, target.c_str());
+        ::SetDlgItemTextA(dialog, 1152, target.c_str());
+        test::Press(dialog, IDOK);
+    });
+    script.Run([&] { Command(ID_MACRO_EXPORT); });
+    ASSERT_TRUE(script.Finished());
+
+    std::ifstream in(target, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GE(bytes.size(), kTrailerSize);
+    const ExportLayoutResult read =
+        ExportLayoutOf(bytes.size(), std::string_view(bytes).substr(bytes.size() - kTrailerSize));
+    ASSERT_EQ(read.fault, ExportFault::None);
+    // The program's own file first: here, the test program.
+    EXPECT_EQ(read.layout.program.Size(), fs::file_size(ProgramPath()));
+    const std::string_view macro =
+        std::string_view(bytes).substr(read.layout.macro.begin, read.layout.macro.Size());
+    EXPECT_EQ(ExportedTriggerText(macro), "Ctrl + F6");
 }
 
 } // namespace

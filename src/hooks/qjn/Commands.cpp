@@ -158,11 +158,6 @@ void FileIo(std::string_view payload) {
 
 } // namespace
 
-bool IsHandedBack(uint32_t message) {
-    return message == kCmdPause || message == kCmdEnterData || message == kCmdReboot ||
-           message == kCmdEmail || message == kCmdGetEmail;
-}
-
 bool PerformCommand(uint32_t message, int32_t paramL, int32_t paramH, std::string_view payload,
                     const Wait& wait) {
     switch (message) {

@@ -16,8 +16,4 @@ using Wait = std::function<bool(uint32_t milliseconds)>;
 bool PerformCommand(uint32_t message, int32_t paramL, int32_t paramH, std::string_view payload,
                     const Wait& wait);
 
-// Whether playback hands this command back to the program (Pause, EnterData, Reboot, Email,
-// GetEmail) instead of performing it.
-bool IsHandedBack(uint32_t message);
-
 } // namespace tessaly::qjn

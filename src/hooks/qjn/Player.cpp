@@ -79,7 +79,7 @@ void Player::Run() {
     int lastPosition = -1;
     for (size_t index = startIndex_; index < events_.size(); ++index) {
         const HookEvent& event = events_[index].record;
-        if (IsHandedBack(event.message)) {
+        if (IsHandedBackCommand(event.message)) {
             Finish(event.message, index);
             return;
         }

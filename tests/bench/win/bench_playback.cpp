@@ -1,6 +1,8 @@
 // Playing 10,000 key events at the fastest speed through qjn.dll into tessaly_target.exe, against
 // one SendInput call with the same input records. Both are timed from the start of sending until
 // the target has received the last key, so the ratio is what playback adds to plain input.
+// A macro played at its recorded timing is measured by how far the gaps between the keys the
+// target received stray from the recorded gaps.
 #include "ChildProcess.h"
 #include "hooks/HookApi.h"
 #include "ui/HandlesWin32.h"
@@ -9,9 +11,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -23,26 +27,46 @@ namespace {
 
 // Ordinary letters only: nothing among them moves the focus away from the target.
 constexpr int kPairs = 5000;
+// Enough keys for steady percentiles, few enough that their rhythm plays in about ten seconds.
+constexpr int kTimedPairs = 150;
 // The key of the last pair and of no other, so that its release in the log marks the end.
 constexpr UINT kLastKey = 'Z';
 constexpr uint32_t kFastest = 11;
+constexpr uint32_t kRecordedTiming = 0;
 
-std::vector<UINT> Keys() {
+std::vector<UINT> Keys(int pairs) {
     std::vector<UINT> keys;
-    for (int i = 0; i < kPairs - 1; ++i) {
+    for (int i = 0; i < pairs - 1; ++i) {
         keys.push_back('A' + i % 25);
     }
     keys.push_back(kLastKey);
     return keys;
 }
 
-std::vector<HookEvent> MacroEvents(const std::vector<UINT>& keys) {
+// `times` holds one recorded time per event, or nothing for a typed macro.
+std::vector<HookEvent> MacroEvents(const std::vector<UINT>& keys,
+                                   const std::vector<uint32_t>& times) {
     std::vector<HookEvent> events;
     for (UINT key : keys) {
-        events.push_back({WM_KEYDOWN, static_cast<int32_t>(key), 0, 0, 0, nullptr});
-        events.push_back({WM_KEYUP, static_cast<int32_t>(key), 0, 0, 0, nullptr});
+        for (uint32_t message : {WM_KEYDOWN, WM_KEYUP}) {
+            const uint32_t time = times.empty() ? 0 : times[events.size()];
+            events.push_back({message, static_cast<int32_t>(key), 0, time, 0, nullptr});
+        }
     }
     return events;
+}
+
+// Recorded times of `count` events with uneven gaps of 5 to 60 ms, the same on every run. The
+// first time is not 0, which would mean "not recorded".
+std::vector<uint32_t> RecordedTimes(size_t count) {
+    std::minstd_rand generator(20240607);
+    std::vector<uint32_t> times;
+    uint32_t time = 1000;
+    for (size_t i = 0; i < count; ++i) {
+        times.push_back(time);
+        time += 5 + generator() % 56;
+    }
+    return times;
 }
 
 // The records playback sends for these keys: virtual key, scan code and our marker.
@@ -91,6 +115,13 @@ bool BringForward(HWND window) {
     return true;
 }
 
+// A key message as the target's log shows it, with the message time in milliseconds.
+struct LoggedKey {
+    UINT message;
+    UINT key;
+    uint32_t time;
+};
+
 // A fresh tessaly_target.exe for each timed run, in front, logging to a file of its own; the
 // log is deleted once the target has ended.
 class Target {
@@ -125,17 +156,19 @@ class Target {
     }
 
     // The key presses and releases in the log, in order.
-    std::vector<std::pair<UINT, UINT>> ReceivedKeys() const {
+    std::vector<LoggedKey> ReceivedKeys() const {
         std::ifstream file(log_.path, std::ios::binary);
-        std::vector<std::pair<UINT, UINT>> keys;
+        std::vector<LoggedKey> keys;
         std::string line;
         while (std::getline(file, line)) {
             unsigned message = 0;
             unsigned key = 0;
+            unsigned long time = 0;
             char name[32] = {};
-            if (std::sscanf(line.c_str(), "%u %31s vk=%u", &message, name, &key) == 3 &&
+            if (std::sscanf(line.c_str(), "%u %31s vk=%u time=%lu", &message, name, &key, &time) ==
+                    4 &&
                 (message == WM_KEYDOWN || message == WM_KEYUP)) {
-                keys.emplace_back(message, key);
+                keys.push_back({message, key, static_cast<uint32_t>(time)});
             }
         }
         return keys;
@@ -176,11 +209,19 @@ std::vector<std::pair<UINT, UINT>> ExpectedKeys(const std::vector<UINT>& keys) {
     return expected;
 }
 
-// Times `send` into a fresh target per iteration, and checks that every key arrived in order;
-// `settle`, untimed, then waits for whatever the sender still has to finish.
-template <typename Send, typename Settle>
-void MeasureDelivery(benchmark::State& state, Send send, Settle settle) {
-    const std::vector<UINT> keys = Keys();
+bool SameKeys(const std::vector<LoggedKey>& received,
+              const std::vector<std::pair<UINT, UINT>>& expected) {
+    return std::ranges::equal(received, expected, {}, [](const LoggedKey& logged) {
+        return std::pair<UINT, UINT>(logged.message, logged.key);
+    });
+}
+
+// Times `send` of `keys` into a fresh target per iteration, and checks that every key arrived in
+// order; `settle`, untimed, then waits for whatever the sender still has to finish, and
+// `inspect` gets the keys the target received.
+template <typename Send, typename Settle, typename Inspect>
+void MeasureDelivery(benchmark::State& state, const std::vector<UINT>& keys, Send send,
+                     Settle settle, Inspect inspect) {
     const std::vector<std::pair<UINT, UINT>> expected = ExpectedKeys(keys);
     for (auto _ : state) {
         Target target;
@@ -203,10 +244,12 @@ void MeasureDelivery(benchmark::State& state, Send send, Settle settle) {
             state.SkipWithError("the sender did not finish");
             break;
         }
-        if (target.ReceivedKeys() != expected) {
+        const std::vector<LoggedKey> logged = target.ReceivedKeys();
+        if (!SameKeys(logged, expected)) {
             state.SkipWithError("the target received other keys than were sent");
             break;
         }
+        inspect(logged);
         state.SetIterationTime(Seconds(end - start));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(expected.size()));
@@ -237,7 +280,10 @@ class MainWindowStandIn {
     UniqueWindow window_;
 };
 
-void BM_Playback(benchmark::State& state) {
+// Plays `events` of `keys` through qjn.dll at `speed` into a fresh target per iteration.
+template <typename Inspect>
+void MeasurePlayback(benchmark::State& state, const std::vector<UINT>& keys,
+                     const std::vector<HookEvent>& events, uint32_t speed, Inspect inspect) {
     // Loaded by path as the program loads it.
     const UniqueModule qjn(::LoadLibraryA(TESSALY_QJN_PATH));
     const auto install = BindEntryPoint<InstallPlaybackHookFn>(qjn, "InstallPlaybackHook");
@@ -247,27 +293,66 @@ void BM_Playback(benchmark::State& state) {
         return;
     }
     const MainWindowStandIn main;
-    const std::vector<HookEvent> events = MacroEvents(Keys());
-    const HookMacro macro{events.data(), static_cast<uint32_t>(events.size()), kFastest};
+    const HookMacro macro{events.data(), static_cast<uint32_t>(events.size()), speed};
     MeasureDelivery(
-        state, [&] { return install(main.Handle(), &macro, 0, -1, nullptr) == 1; },
-        [&] { return main.WaitForStop(); });
+        state, keys, [&] { return install(main.Handle(), &macro, 0, -1, nullptr) == 1; },
+        [&] { return main.WaitForStop(); }, inspect);
     // The player stops before its library is unloaded.
     unhook();
+}
+
+void BM_Playback(benchmark::State& state) {
+    const std::vector<UINT> keys = Keys(kPairs);
+    MeasurePlayback(state, keys, MacroEvents(keys, {}), kFastest,
+                    [](const std::vector<LoggedKey>&) {});
 }
 BENCHMARK(BM_Playback)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Playback_Baseline(benchmark::State& state) {
-    std::vector<INPUT> inputs = InputRecords(Keys());
+    const std::vector<UINT> keys = Keys(kPairs);
+    std::vector<INPUT> inputs = InputRecords(keys);
     MeasureDelivery(
-        state,
+        state, keys,
         [&] {
             return ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) ==
                    inputs.size();
         },
-        [] { return true; });
+        [] { return true; }, [](const std::vector<LoggedKey>&) {});
 }
 BENCHMARK(BM_Playback_Baseline)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The value below which a share `fraction` of `values` lies (nearest rank); `values` not empty.
+double Percentile(std::vector<double> values, double fraction) {
+    const auto rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(values.size())));
+    const auto at = values.begin() + static_cast<std::ptrdiff_t>(std::max<size_t>(rank, 1) - 1);
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
+}
+
+// Speed 0: the target should see the recorded gaps between keys. Each gap between two keys the
+// target received is compared with the recorded gap between them; the counters are the median
+// and the 90th percentile of the absolute differences, in milliseconds, over all iterations.
+void BM_PlaybackRecordedTiming(benchmark::State& state) {
+    const std::vector<UINT> keys = Keys(kTimedPairs);
+    const std::vector<uint32_t> times = RecordedTimes(keys.size() * 2);
+    std::vector<double> deviations;
+    MeasurePlayback(state, keys, MacroEvents(keys, times), kRecordedTiming,
+                    [&](const std::vector<LoggedKey>& received) {
+                        for (size_t i = 1; i < received.size(); ++i) {
+                            // Signed, so a clock that stepped back shows as a deviation.
+                            const double seen =
+                                static_cast<int32_t>(received[i].time - received[i - 1].time);
+                            const double recorded = times[i] - times[i - 1];
+                            deviations.push_back(std::abs(seen - recorded));
+                        }
+                    });
+    if (deviations.empty()) {
+        return;
+    }
+    state.counters["gap_dev_median_ms"] = Percentile(deviations, 0.5);
+    state.counters["gap_dev_p90_ms"] = Percentile(deviations, 0.9);
+}
+BENCHMARK(BM_PlaybackRecordedTiming)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tessaly

@@ -1,5 +1,5 @@
-// Macros played into another program as a user starts them: by their hot keys, from the
-// command line and as exported executables.
+// Macros played into another program as a user starts them: by their hot keys, from menus, from
+// the command line and as exported executables.
 #include "program_support.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,233 @@ TEST_F(Playback, TheHotKeyPlaysTheMacroAndTheTriggersAreArmedAgainAfterwards) {
               TypingRow("Ctrl + F6", "xy").record.events->events);
 }
 
-TEST_F(Playback, AnExportedMacroPlaysByItselfAndLeavesNothingBehind) {
+// A program started by the test whose hot keys armed; the main window's handle.
+HWND StartArmed(const StartedProgram& program, WORD hotKey) {
+    if (!program.Settled()) {
+        ADD_FAILURE() << "the program did not settle";
+        return nullptr;
+    }
+    const HWND window = program.WaitForMainWindow();
+    EXPECT_NE(window, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return HotKeyTaken(hotKey); })) << "the hot key is not armed";
+    return window;
+}
+
+bool BringToFront(HWND window) {
+    ::SetForegroundWindow(window);
+    return WaitUntil([&] { return ::GetForegroundWindow() == window; });
+}
+
+RegistryValue TextValue(const std::string& text) {
+    return {REG_SZ, std::vector<BYTE>(text.c_str(), text.c_str() + text.size() + 1)};
+}
+
+std::string ControlText(HWND dialog, int control) {
+    char text[512] = {};
+    ::GetDlgItemTextA(dialog, control, text, sizeof text);
+    return text;
+}
+
+TEST_F(Playback, KeysCombinationsDelayAndClickReachTheTargetAsWritten) {
+    StartTarget();
+    const std::string file = WriteMacros(
+        "keys.tsy", TypingRow("Ctrl + F8", "a<Shift Down>b<Shift Up><Enter><Delay (700)>c"
+                                           "<Alt Down>x<Alt Up>"
+                                           "<Left Button Down (150, 180)><Left Button Up (150, "
+                                           "180)>d"));
+    const StartedProgram& program = Start("/m " + Quoted(file));
+    ASSERT_NE(StartArmed(program, VK_F8), nullptr);
+
+    PressHotKey(VK_F8);
+    ASSERT_TRUE(Typed("aB\rcd"));
+    const std::vector<TargetMessage> messages = MessagesIn(log_);
+    SCOPED_TRACE("the target's log:\n" + FileBytes(log_));
+    // Alt held turns x into a system key.
+    EXPECT_TRUE(FirstMessage(messages, "WM_SYSKEYDOWN", 'X'));
+    EXPECT_FALSE(FirstMessage(messages, "WM_KEYDOWN", 'X'));
+
+    const auto enter = FirstMessage(messages, "WM_KEYDOWN", VK_RETURN);
+    const auto c = FirstMessage(messages, "WM_KEYDOWN", 'C');
+    ASSERT_TRUE(enter && c);
+    EXPECT_GE(c->time - enter->time, 700u - 20u) << "the Delay did not hold the playback";
+
+    const auto down = FirstMessage(messages, "WM_LBUTTONDOWN");
+    const auto up = FirstMessage(messages, "WM_LBUTTONUP");
+    ASSERT_TRUE(down && up);
+    EXPECT_EQ(std::pair(down->x, down->y), std::pair(150L, 180L));
+    EXPECT_EQ(std::pair(up->x, up->y), std::pair(150L, 180L));
+}
+
+TEST_F(Playback, OneHotKeyPlaysTheMacroOfTheWindowInFrontElseTheAnyProgramOne) {
+    StartTarget();
+    const std::string otherLog = folder_ + "other.log";
+    const HWND other = StartOtherTarget("Other Window", otherLog);
+    ASSERT_NE(other, nullptr);
+    const HWND target = WindowTitled(kTargetTitle);
+
+    // Neither brings a window to the front: each types into the window that is there.
+    MacroRow specific = TypingRow("Ctrl + F9", "t");
+    specific.record.events->activateTitle.clear();
+    specific.record.events->programTitle = kTargetTitle;
+    specific.typeText = TypeTextOf(specific.record);
+    MacroRow anyProgram = TypingRow("Ctrl + F9", "o");
+    anyProgram.record.events->activateTitle.clear();
+    std::vector<MacroRow> rows;
+    rows.push_back(std::move(specific));
+    rows.push_back(std::move(anyProgram));
+    const std::string file = WriteMacros("specific.tsy", std::move(rows));
+    const StartedProgram& program = Start("/m " + Quoted(file));
+    ASSERT_NE(StartArmed(program, VK_F9), nullptr);
+
+    ASSERT_TRUE(BringToFront(target));
+    PressHotKey(VK_F9);
+    EXPECT_TRUE(Typed("t"));
+
+    ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F9); }));
+    ASSERT_TRUE(BringToFront(other));
+    PressHotKey(VK_F9);
+    EXPECT_TRUE(Typed("o", otherLog));
+    EXPECT_EQ(e2e::TypedInto(log_), "t");
+}
+
+TEST_F(Playback, TheStopKeyEndsAForeverRepeatingMacroAndTheTriggersComeBack) {
+    WriteValue(kSettingsKey, "Macro Stop Hot Key", TextValue("Ctrl + F11"));
+    StartTarget();
+    MacroRow forever = TypingRow("Ctrl + F10", "z<Delay (100)>");
+    forever.record.events->repeatType = kRepeatForever;
+    const std::string file = WriteMacros("forever.tsy", std::move(forever));
+    const StartedProgram& program = Start("/m " + Quoted(file));
+    ASSERT_NE(StartArmed(program, VK_F10), nullptr);
+    ASSERT_TRUE(HotKeyTaken(VK_F11)) << "the stop key is not registered";
+
+    PressHotKey(VK_F10);
+    ASSERT_TRUE(WaitUntil([&] { return e2e::TypedInto(log_).size() >= 3; }))
+        << "the macro does not repeat; the target got \"" << e2e::TypedInto(log_) << "\"";
+    PressHotKey(VK_F11);
+    ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F10); }))
+        << "the macro's hot key is not armed again after the stop";
+
+    const std::string stopped = e2e::TypedInto(log_);
+    ::Sleep(1000);
+    EXPECT_EQ(e2e::TypedInto(log_), stopped) << "the macro still plays after the stop key";
+    EXPECT_EQ(stopped, std::string(stopped.size(), 'z'));
+}
+
+TEST_F(Playback, PauseAndEnterDataHandBackToTheUserAndTheMacroGoesOn) {
+    StartTarget();
+    const MacroRow row =
+        TypingRow("Ctrl + F2", "a<Pause:(100)(200)(Wait here)>b<EnterData:(Your name)>c");
+    const std::string file = WriteMacros("asks.tsy", row);
+    const StartedProgram& program = Start("/m " + Quoted(file));
+    const HWND mainWindow = StartArmed(program, VK_F2);
+    ASSERT_NE(mainWindow, nullptr);
+
+    PressHotKey(VK_F2);
+    HWND pause = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (pause = DialogTitled(program.Id(), "Tessaly Pause")) != nullptr; }));
+    EXPECT_TRUE(Typed("a"));
+    RECT bounds{};
+    ::GetWindowRect(pause, &bounds);
+    EXPECT_EQ(std::pair(bounds.left, bounds.top), std::pair(100L, 200L));
+    EXPECT_EQ(ControlText(pause, 1174), "Wait here");
+    ::PostMessageA(pause, WM_COMMAND, IDOK, 0);
+
+    HWND enterData = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (enterData = DialogTitled(program.Id(), "Enter your data")) != nullptr; }));
+    EXPECT_TRUE(Typed("ab"));
+    EXPECT_EQ(ControlText(enterData, 1105), "Your name");
+    ::SetDlgItemTextA(enterData, 1221, "de<Enter>");
+    ::PostMessageA(enterData, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(Typed("abde\rc"));
+
+    ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F2); }));
+    EXPECT_TRUE(ExitsOnExitCommand(program, mainWindow));
+    // What Enter Data inserted was for that run only.
+    MacroCollection saved;
+    ASSERT_EQ(LoadMacroFile(file, saved).status, LoadStatus::Loaded);
+    ASSERT_EQ(saved.Size(), 1u);
+    EXPECT_EQ(saved.Row(0).record.events->events, row.record.events->events);
+}
+
+TEST_F(Playback, AProgramMacroReportsAMissingEntryAndOpensTheNextOne) {
+    const std::string missing = folder_ + "missing.exe";
+    const std::string opened = "Opened Target";
+    EndAtTearDown(opened);
+    const std::string file =
+        WriteMacros("programs.tsy",
+                    test::ProgramRow("Ctrl + F3", "opens two",
+                                     {{missing, "", 1},
+                                      {WindowsPath(TESSALY_TARGET),
+                                       Quoted(folder_ + "opened.log") + " " + Quoted(opened), 1}}));
+    const StartedProgram& program = Start("/m " + Quoted(file));
+    ASSERT_NE(StartArmed(program, VK_F3), nullptr);
+
+    PressHotKey(VK_F3);
+    HWND error = nullptr;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (error = DialogTitled(program.Id(), "Error")) != nullptr; }));
+    EXPECT_EQ(ControlText(error, 0xFFFF), "The specified file (" + missing + ") was not found.");
+    ::PostMessageA(error, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitUntil([&] { return WindowTitled(opened) != nullptr; }))
+        << "the entry after the missing one was not opened";
+}
+
+TEST_F(Playback, AMenuMacroPlaysTheChosenEntryAndEscapeChoosesNothing) {
+    StartTarget();
+    std::vector<MacroRow> rows;
+    rows.push_back(test::MenuRow(
+        "Ctrl + F4", "offers two",
+        {"Pick one", {{"&First", "Ctrl + F8", "types 1"}, {"&Second", "Ctrl + F9", "types 2"}}}));
+    rows.push_back(TypingRow("Ctrl + F8", "1"));
+    rows.push_back(TypingRow("Ctrl + F9", "2"));
+    const std::string file = WriteMacros("menu.tsy", std::move(rows));
+    const StartedProgram& program = Start("/m " + Quoted(file));
+    ASSERT_NE(StartArmed(program, VK_F4), nullptr);
+
+    const auto popUp = [&] {
+        PressHotKey(VK_F4);
+        HWND menu = nullptr;
+        WaitUntil([&] { return (menu = PopupMenuOf(program.Id())) != nullptr; });
+        return menu;
+    };
+    struct Choice {
+        WPARAM message;
+        WPARAM key;
+        const char* typed;
+    };
+    for (const Choice& choice : {Choice{WM_CHAR, 's', "2"}, Choice{WM_KEYDOWN, VK_ESCAPE, "2"},
+                                 Choice{WM_CHAR, 'f', "21"}}) {
+        SCOPED_TRACE(choice.key);
+        const HWND menu = popUp();
+        ASSERT_NE(menu, nullptr) << "no menu popped up";
+        ::PostMessageA(menu, static_cast<UINT>(choice.message), choice.key, 0);
+        ASSERT_TRUE(WaitUntil([&] { return PopupMenuOf(program.Id()) == nullptr; }));
+        EXPECT_TRUE(Typed(choice.typed));
+        ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F4); }));
+    }
+}
+
+TEST_F(Playback, RunModePlaysWhileAnotherInstanceRunsAndLeavesItAlone) {
+    StartTarget();
+    const std::string running = WriteMacros("running.tsy", TypingRow("Ctrl + F6", "no"));
+    const std::string file = WriteMacros("run.tsy", TypingRow("Ctrl + F5", "run"));
+    const StartedProgram& first = Start("/m " + Quoted(running));
+    const HWND window = StartArmed(first, VK_F6);
+    ASSERT_NE(window, nullptr);
+    const std::string title = WindowText(window);
+
+    const StartedProgram& run = Start("-r\"Ctrl + F5\" " + Quoted(file));
+    EXPECT_TRUE(Typed("run"));
+    EXPECT_TRUE(run.EndsWith(0));
+    // Nothing was handed to the running instance: it keeps its file and its triggers.
+    EXPECT_EQ(WindowText(window), title);
+    EXPECT_TRUE(HotKeyTaken(VK_F6));
+    EXPECT_TRUE(ExitsOnExitCommand(first, window));
+}
+
+TEST_F(Playback, AnExportedMacroPlaysByItselfAgainAndAgainAndRenamedIsTheProgram) {
     StartTarget();
     const std::string exported = folder_ + "Type It.exe";
     ASSERT_TRUE(ExportMacroExecutable(ProgramPath(), FolderOf(ProgramPath()), exported,
@@ -57,10 +283,23 @@ TEST_F(Playback, AnExportedMacroPlaysByItselfAndLeavesNothingBehind) {
         return names;
     };
     const std::vector<std::string> before = entries();
-    const StartedProgram& run = Start("", exported);
-    EXPECT_TRUE(Typed("ok"));
-    EXPECT_TRUE(run.EndsWith(0));
-    EXPECT_EQ(entries(), before);
+    // The second run finds no file of the first one in its way.
+    for (const char* typed : {"ok", "okok"}) {
+        SCOPED_TRACE(typed);
+        const StartedProgram& run = Start("", exported);
+        EXPECT_TRUE(Typed(typed));
+        EXPECT_TRUE(run.EndsWith(0));
+        EXPECT_EQ(entries(), before);
+    }
+
+    const std::string renamed = CopyProgram("renamed", "tessaly.exe", exported);
+    const std::string file = WriteMacros("normal.tsy", TypingRow("Ctrl + F6", "no"));
+    const StartedProgram& program = Start(Quoted(file), renamed);
+    const HWND window = program.WaitForMainWindow();
+    ASSERT_NE(window, nullptr) << "the renamed executable did not start as the program";
+    EXPECT_EQ(WindowText(window), std::string("normal") + kMainWindowSuffix);
+    EXPECT_TRUE(ExitsOnExitCommand(program, window));
+    EXPECT_EQ(e2e::TypedInto(log_), "okok");
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -107,6 +109,7 @@ inline std::string ClassOf(HWND window) {
 struct DialogSearch {
     DWORD processId;
     std::vector<HWND> found;
+    const char* className = kDialogClass;
 };
 
 // Named, not a lambda: the 32-bit build needs the callback's stdcall convention.
@@ -114,7 +117,7 @@ inline BOOL CALLBACK CollectDialogOf(HWND window, LPARAM data) {
     auto& search = *reinterpret_cast<DialogSearch*>(data);
     DWORD owner = 0;
     ::GetWindowThreadProcessId(window, &owner);
-    if (owner == search.processId && ClassOf(window) == kDialogClass) {
+    if (owner == search.processId && ClassOf(window) == search.className) {
         search.found.push_back(window);
     }
     return TRUE;
@@ -124,6 +127,15 @@ inline std::vector<HWND> DialogsOf(DWORD processId) {
     DialogSearch search{processId, {}};
     ::EnumWindows(CollectDialogOf, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+// The popup menu the process shows, if any.
+inline HWND PopupMenuOf(DWORD processId) {
+    DialogSearch search{processId, {}, "#32768"};
+    ::EnumWindows(CollectDialogOf, reinterpret_cast<LPARAM>(&search));
+    const auto shown = std::ranges::find_if(
+        search.found, [](HWND window) { return ::IsWindowVisible(window) != FALSE; });
+    return shown == search.found.end() ? nullptr : *shown;
 }
 
 inline HWND DialogTitled(DWORD processId, const std::string& title) {
@@ -411,12 +423,14 @@ class Program : public ::testing::Test {
         return copy;
     }
 
-    // tessaly.exe with its libraries, copied into a folder of the test under a name of its own.
-    std::string CopyProgram(const std::string& subfolder, const std::string& programName) const {
+    // tessaly.exe (or another build of it) with its libraries, copied into a folder of the test
+    // under a name of its own.
+    std::string CopyProgram(const std::string& subfolder, const std::string& programName,
+                            const std::string& source = ProgramPath()) const {
         const fs::path target = fs::path(folder_) / subfolder;
         fs::create_directories(target);
         const fs::path programFolder = FolderOf(ProgramPath());
-        fs::copy_file(ProgramPath(), target / programName);
+        fs::copy_file(source, target / programName);
         for (const char* library : {"qjn.dll", "qkn.dll"}) {
             fs::copy_file(programFolder / library, target / library);
         }
@@ -485,12 +499,63 @@ inline std::string TypedInto(const std::string& log) {
     return typed;
 }
 
+// One key or mouse message as tessaly_target logged it: the key, or the screen position.
+struct TargetMessage {
+    std::string name;
+    unsigned key = 0;
+    long x = 0;
+    long y = 0;
+    unsigned long time = 0;
+};
+
+inline std::vector<TargetMessage> MessagesIn(const std::string& log) {
+    std::vector<TargetMessage> messages;
+    std::istringstream lines(FileBytes(log));
+    std::string line;
+    while (std::getline(lines, line)) {
+        char name[32] = {};
+        TargetMessage message;
+        if (std::sscanf(line.c_str(), "%*u %31s vk=%u time=%lu", name, &message.key,
+                        &message.time) == 3 ||
+            std::sscanf(line.c_str(), "%*u %31s x=%ld y=%ld time=%lu", name, &message.x, &message.y,
+                        &message.time) == 4) {
+            message.name = name;
+            messages.push_back(message);
+        }
+    }
+    return messages;
+}
+
+// The first message of that name and key (0: any key) in the log, if any.
+inline std::optional<TargetMessage> FirstMessage(const std::vector<TargetMessage>& messages,
+                                                 const std::string& name, unsigned key = 0) {
+    const auto found = std::ranges::find_if(messages, [&](const TargetMessage& message) {
+        return message.name == name && (key == 0 || message.key == key);
+    });
+    return found == messages.end() ? std::nullopt : std::optional(*found);
+}
+
+// A top-level window of that title, whichever process shows it.
+inline HWND WindowTitled(const std::string& title) {
+    return ::FindWindowA(nullptr, title.c_str());
+}
+
 class Playback : public Program {
   protected:
     void SetUp() override {
         Program::SetUp();
         log_ = folder_ + "target.log";
     }
+
+    void TearDown() override {
+        for (const std::string& title : openedByProgram_) {
+            EndProcessOf(WindowTitled(title));
+        }
+        Program::TearDown();
+    }
+
+    // A window that the program opened, not the test: its process is ended at teardown.
+    void EndAtTearDown(const std::string& title) { openedByProgram_.push_back(title); }
 
     // The keystroke macro `text` under `trigger`, played into the target window, which it
     // brings to the front first.
@@ -506,8 +571,16 @@ class Playback : public Program {
     }
 
     std::string WriteMacros(const std::string& name, MacroRow row) {
+        std::vector<MacroRow> rows;
+        rows.push_back(std::move(row));
+        return WriteMacros(name, std::move(rows));
+    }
+
+    std::string WriteMacros(const std::string& name, std::vector<MacroRow> rows) {
         MacroCollection macros;
-        macros.Append(std::move(row));
+        for (MacroRow& row : rows) {
+            macros.Append(std::move(row));
+        }
         const std::string path = folder_ + name;
         EXPECT_TRUE(SaveMacroFile(path, macros).ok);
         return path;
@@ -523,17 +596,45 @@ class Playback : public Program {
         ::SetForegroundWindow(elsewhere_.get());
     }
 
+    // A second target, "the other window", logging to `log`; in front once it is shown.
+    HWND StartOtherTarget(const std::string& title, const std::string& log) {
+        Start(Quoted(log) + " " + Quoted(title), WindowsPath(TESSALY_TARGET));
+        HWND window = nullptr;
+        WaitUntil([&] { return (window = WindowTitled(title)) != nullptr; });
+        return window;
+    }
+
     ::testing::AssertionResult Typed(const std::string& expected) const {
-        if (WaitUntil([&] { return TypedInto(log_) == expected; })) {
+        return Typed(expected, log_);
+    }
+
+    static ::testing::AssertionResult Typed(const std::string& expected, const std::string& log) {
+        if (WaitUntil([&] { return e2e::TypedInto(log) == expected; })) {
             return ::testing::AssertionSuccess();
         }
-        return ::testing::AssertionFailure() << "the target received \"" << TypedInto(log_)
+        return ::testing::AssertionFailure() << "the target received \"" << e2e::TypedInto(log)
                                              << "\", not \"" << expected << "\"; its log:\n"
-                                             << FileBytes(log_);
+                                             << FileBytes(log);
     }
 
     std::string log_;
     UniqueWindow elsewhere_;
+
+  private:
+    static void EndProcessOf(HWND window) {
+        DWORD processId = 0;
+        if (window == nullptr || ::GetWindowThreadProcessId(window, &processId) == 0) {
+            return;
+        }
+        const UniqueHandle process(
+            ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId));
+        if (process != nullptr) {
+            ::TerminateProcess(process.get(), 1);
+            ::WaitForSingleObject(process.get(), 5000);
+        }
+    }
+
+    std::vector<std::string> openedByProgram_;
 };
 
 // Whether another program holds Ctrl + `key` as its hot key.
