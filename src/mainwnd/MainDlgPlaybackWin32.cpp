@@ -83,22 +83,37 @@ void CMainDlg::RunAsItsHotKeyWould(size_t index) {
 }
 
 // The chosen entry runs as its own hot key would, through the window's queue once the menu is
-// gone; while a playback calls the menu, the triggers stay off until it ends.
+// gone; while a playback calls the menu, the triggers stay off until it ends. A program started
+// only to play this menu ends when nothing is chosen.
 void CMainDlg::ShowMenuMacro(size_t index) {
     LeaveHotKeyMode();
-    const CMacroRecord& record = collection_.Row(index).record;
-    if (record.menu) {
-        if (const std::optional<size_t> chosen = menuPopup_.Show(Handle(), *record.menu)) {
-            const MenuEntry& entry = record.menu->entries[*chosen];
-            if (const std::optional<size_t> row = collection_.FindByTriggerAndDescription(
-                    entry.trigger, entry.description, !secureView_)) {
-                ::PostMessageW(Handle(), WM_HOTKEY, *row, 0);
-            }
+    const std::optional<size_t> chosen = AskMenuChoice(index);
+    if (chosen) {
+        ::PostMessageW(Handle(), WM_HOTKEY, *chosen, 0);
+    }
+    if (engine_.IsPlaying()) {
+        return;
+    }
+    if (engine_.RunOnce()) {
+        if (!chosen) {
+            CloseMainWindow();
         }
+        return;
     }
-    if (!engine_.IsPlaying()) {
-        EnterHotKeyMode();
+    EnterHotKeyMode();
+}
+
+std::optional<size_t> CMainDlg::AskMenuChoice(size_t index) {
+    const CMacroRecord& record = collection_.Row(index).record;
+    if (!record.menu) {
+        return std::nullopt;
     }
+    const std::optional<size_t> chosen = menuPopup_.Show(Handle(), *record.menu);
+    if (!chosen) {
+        return std::nullopt;
+    }
+    const MenuEntry& entry = record.menu->entries[*chosen];
+    return collection_.FindByTriggerAndDescription(entry.trigger, entry.description, !secureView_);
 }
 
 void CMainDlg::RunSelected() {

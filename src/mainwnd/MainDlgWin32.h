@@ -106,6 +106,9 @@ class CMainDlg : public CSkinDialog, private PlaybackWindow {
     // a keystroke macro is posted to the playback engine.
     void RunAsItsHotKeyWould(size_t index);
     void ShowMenuMacro(size_t index);
+    // Shows row `index`'s menu; the row of the entry chosen, nothing when none was chosen or no row
+    // has the entry's trigger and description.
+    std::optional<size_t> AskMenuChoice(size_t index);
     void RunSelected();
     void ExportSelected();
     // The rows must not change under a playback, which works on them in place.
