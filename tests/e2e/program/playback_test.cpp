@@ -63,6 +63,11 @@ RegistryValue TextValue(const std::string& text) {
     return {REG_SZ, std::vector<BYTE>(text.c_str(), text.c_str() + text.size() + 1)};
 }
 
+RegistryValue NumberValue(DWORD number) {
+    const auto* bytes = reinterpret_cast<const BYTE*>(&number);
+    return {REG_DWORD, std::vector<BYTE>(bytes, bytes + sizeof number)};
+}
+
 std::string ControlText(HWND dialog, int control) {
     char text[512] = {};
     ::GetDlgItemTextA(dialog, control, text, sizeof text);
@@ -72,7 +77,7 @@ std::string ControlText(HWND dialog, int control) {
 TEST_F(Playback, KeysCombinationsDelayAndClickReachTheTargetAsWritten) {
     StartTarget();
     const std::string file = WriteMacros(
-        "keys.tsy", TypingRow("Ctrl + F8", "a<Shift Down>b<Shift Up><Enter><Delay (700)>c"
+        "keys.tsy", TypingRow("Ctrl + F8", "a<Shift Down>b<Shift Up>\r\n<Delay (700)>c"
                                            "<Alt Down>x<Alt Up>"
                                            "<Left Button Down (150, 180)><Left Button Up (150, "
                                            "180)>d"));
@@ -132,6 +137,8 @@ TEST_F(Playback, OneHotKeyPlaysTheMacroOfTheWindowInFrontElseTheAnyProgramOne) {
 }
 
 TEST_F(Playback, TheStopKeyEndsAForeverRepeatingMacroAndTheTriggersComeBack) {
+    // A stored speed marks the settings as not a first run, which would write the defaults.
+    WriteValue(kSettingsKey, "Playback Speed", NumberValue(5));
     WriteValue(kSettingsKey, "Macro Stop Hot Key", TextValue("Ctrl + F11"));
     StartTarget();
     MacroRow forever = TypingRow("Ctrl + F10", "z<Delay (100)>");
@@ -179,9 +186,10 @@ TEST_F(Playback, PauseAndEnterDataHandBackToTheUserAndTheMacroGoesOn) {
         [&] { return (enterData = DialogTitled(program.Id(), "Enter your data")) != nullptr; }));
     EXPECT_TRUE(Typed("ab"));
     EXPECT_EQ(ControlText(enterData, 1105), "Your name");
-    ::SetDlgItemTextA(enterData, 1221, "de<Enter>");
+    // The entered text is macro text: its tags are keys.
+    ::SetDlgItemTextA(enterData, 1221, "d<Shift Down>e<Shift Up>\r\n");
     ::PostMessageA(enterData, WM_COMMAND, IDOK, 0);
-    EXPECT_TRUE(Typed("abde\rc"));
+    EXPECT_TRUE(Typed("abdE\rc"));
 
     ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F2); }));
     EXPECT_TRUE(ExitsOnExitCommand(program, mainWindow));
