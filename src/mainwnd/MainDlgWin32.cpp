@@ -25,12 +25,14 @@
 #include <algorithm>
 #include <array>
 #include <ctime>
+#include <vector>
 
 namespace tessaly {
 namespace {
 
 enum TimerId : UINT_PTR {
     kHandOffTimer = 1,
+    kWindowTriggerTimer = 2,
     kBlinkTimer = 3,
     kRunModeTimer = 4,
     kSampleOfferTimer = 5,
@@ -783,8 +785,9 @@ void CMainDlg::EnterHotKeyMode() {
     }
     LeaveHotKeyMode();
     hotKeyMode_ = true;
-    // The row index is the hot key's identifier, renewed every time the mode is entered.
-    bool anyAlphaMacro = false;
+    // The row index is the hot key's identifier, renewed every time the mode is entered. The
+    // rows do not change in hot-key mode, so the typed sequences are prepared once here.
+    std::vector<AlphaMacroMatcher::Sequence> sequences;
     for (size_t index = 0; index < collection_.Size(); ++index) {
         const MacroRow& row = collection_.Row(index);
         if (!IsEnabledImage(row.image)) {
@@ -792,12 +795,15 @@ void CMainDlg::EnterHotKeyMode() {
         }
         if (row.record.triggerKind == kTriggerHotKey) {
             RegisterHotKeyText(Handle(), static_cast<int>(index), row.TriggerText(), vocabulary_);
+        } else if (row.record.triggerKind == kTriggerAlpha) {
+            sequences.push_back({index, row.TriggerText()});
         }
-        anyAlphaMacro = anyAlphaMacro || row.record.triggerKind == kTriggerAlpha;
     }
     RegisterHotKeyText(Handle(), kActivationHotKeyId, settings_.activationHotKey, vocabulary_);
+    ::SetTimer(Handle(), kWindowTriggerTimer, 250, nullptr);
+    alphaMatcher_.SetSequences(sequences);
     // Typed key sequences need every key; without one, the keys are none of our business.
-    if (anyAlphaMacro && hooks_.enableKeyboardHook) {
+    if (!sequences.empty() && hooks_.enableKeyboardHook) {
         hooks_.enableKeyboardHook(1);
     }
 }
@@ -813,6 +819,7 @@ void CMainDlg::LeaveHotKeyMode() {
         ::UnregisterHotKey(Handle(), static_cast<int>(index));
     }
     ::UnregisterHotKey(Handle(), kActivationHotKeyId);
+    ::KillTimer(Handle(), kWindowTriggerTimer);
     hotKeyMode_ = false;
 }
 
@@ -907,6 +914,49 @@ void CMainDlg::OnHotKey(int id) {
             RunAsItsHotKeyWould(static_cast<size_t>(id));
         }
         break;
+    }
+}
+
+// A typed sequence fires on the release that completes it: what the user typed is erased, one
+// Backspace per character of the sequence, unreported, and the macro starts as its hot key would.
+void CMainDlg::OnKeyReport(WPARAM key, LPARAM flags) {
+    if (!hotKeyMode_) {
+        return;
+    }
+    const bool release = (static_cast<DWORD>(flags) & 0x80000000u) != 0;
+    const std::optional<AlphaMacroMatcher::Sequence> match =
+        alphaMatcher_.KeyReport(static_cast<unsigned>(key), release);
+    if (!match || !release) {
+        return;
+    }
+    if (hooks_.enableKeyboardHook) {
+        hooks_.enableKeyboardHook(0);
+    }
+    if (hooks_.postVKey) {
+        for (size_t typed = 0; typed < match->trigger.size(); ++typed) {
+            hooks_.postVKey(VK_BACK, 0);
+            hooks_.postVKey(VK_BACK, 1);
+        }
+    }
+    if (hooks_.enableKeyboardHook) {
+        hooks_.enableKeyboardHook(1);
+    }
+    ::PostMessageW(Handle(), WM_HOTKEY, match->row, 0);
+    alphaMatcher_.ClearRing();
+}
+
+void CMainDlg::OnWindowTriggerTimer() {
+    const HWND front = ::GetForegroundWindow();
+    const std::optional<size_t> row =
+        windowWatch_.Tick(collection_, reinterpret_cast<uintptr_t>(front), [front] {
+            char title[261] = {};
+            if (front != nullptr) {
+                ::GetWindowTextA(front, title, sizeof title);
+            }
+            return std::string(title);
+        });
+    if (row) {
+        ::PostMessageW(Handle(), MSG_START_MACRO, *row, 0);
     }
 }
 
@@ -1076,6 +1126,9 @@ bool CMainDlg::OnTimer(UINT_PTR id) {
     case kBlinkTimer:
         OnBlinkTimer();
         return true;
+    case kWindowTriggerTimer:
+        OnWindowTriggerTimer();
+        return true;
     case kRunModeTimer:
         ::KillTimer(Handle(), kRunModeTimer);
         OnRunModeTimer();
@@ -1112,6 +1165,9 @@ bool CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& /*
         return true;
     case WM_HOTKEY:
         OnHotKey(static_cast<int>(wParam));
+        return true;
+    case MSG_KEY_REPORT:
+        OnKeyReport(wParam, lParam);
         return true;
     case WM_MEASUREITEM:
         return menuPopup_.Measure(Handle(), *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));

@@ -13,7 +13,9 @@
 #include "../playback/ProgressDlgWin32.h"
 #include "../skins/SkinDialogWin32.h"
 #include "../store/MacroCollection.h"
+#include "../triggers/AlphaMatcher.h"
 #include "../triggers/MacroMenuWin32.h"
+#include "../triggers/WindowTrigger.h"
 #include "../ui/HandlesWin32.h"
 #include "HookLibrariesWin32.h"
 #include "SchedulerWin32.h"
@@ -102,6 +104,9 @@ class CMainDlg : public CSkinDialog, private PlaybackWindow {
     void ShowTrayMenu();
     void OnTrayNotify(UINT mouseMessage);
     void OnHotKey(int id);
+    // The typed key sequences and the windows in front, watched in hot-key mode.
+    void OnKeyReport(WPARAM key, LPARAM flags);
+    void OnWindowTriggerTimer();
     // A macro's trigger fired: a Program macro opens its programs, a Menu macro shows its menu,
     // a keystroke macro is posted to the playback engine.
     void RunAsItsHotKeyWould(size_t index);
@@ -187,6 +192,8 @@ class CMainDlg : public CSkinDialog, private PlaybackWindow {
     CPlaybackEngine engine_{collection_, services_, *this};
     CProgressDlg progress_;
     CMacroMenuPopup menuPopup_;
+    AlphaMacroMatcher alphaMatcher_{services_};
+    WindowTriggerWatch windowWatch_;
     std::string currentFileName_;
     bool hotKeyMode_ = false;
     bool secureView_ = false;

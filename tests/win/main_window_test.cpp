@@ -748,5 +748,37 @@ TEST_F(MainWindow, ExportWritesAnExecutableThatCarriesTheSelectedMacro) {
     EXPECT_EQ(ExportedTriggerText(macro), "Ctrl + F6");
 }
 
+// A Program macro under another trigger, whose program leaves `marker` behind when it runs.
+MacroRow MarkingRow(const std::string& trigger, int triggerKind, const fs::path& marker) {
+    MacroRow row =
+        ProgramRow(trigger, "marks", {{"cmd.exe", "/c echo done> \"" + marker.string() + "\"", 2}});
+    row.record.triggerKind = triggerKind;
+    return row;
+}
+
+TEST_F(MainWindow, ATypedSequenceStartsItsMacro) {
+    fs::copy_file(TESSALY_QJN_PATH, folder_ + "qjn.dll");
+    fs::copy_file(TESSALY_QKN_PATH, folder_ + "qkn.dll");
+    const fs::path marker = fs::path(folder_) / "typed.txt";
+    Open(WriteMacros("typed.tsy", {MarkingRow("xyz", kTriggerAlpha, marker)}));
+    Command(IDC_ACTIVATE_HIDE);
+    for (const WORD key : {'X', 'Y', 'Z'}) {
+        Type(key);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return fs::exists(marker); })) << "typing xyz started nothing";
+}
+
+TEST_F(MainWindow, AWindowComingToTheFrontStartsItsMacro) {
+    const fs::path marker = fs::path(folder_) / "window.txt";
+    Open(WriteMacros("window.tsy", {MarkingRow("Trigger Me", kTriggerWindow, marker)}));
+    Command(IDC_ACTIVATE_HIDE);
+    const UniqueWindow front(::CreateWindowExA(0, "STATIC", "please Trigger Me now",
+                                               WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
+                                               nullptr, nullptr, nullptr, nullptr));
+    ::SetForegroundWindow(front.get());
+    EXPECT_TRUE(PumpUntil([&] { return fs::exists(marker); }))
+        << "the window in front started nothing";
+}
+
 } // namespace
 } // namespace tessaly
