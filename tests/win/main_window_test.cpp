@@ -12,6 +12,7 @@
 #include "scheduler_test_support.h"
 #include "shell_link_support.h"
 #include "store/MacroFile.h"
+#include "ui/DialogWin32.h"
 #include "wizard/ShowOnceWin32.h"
 
 #include <commctrl.h>
@@ -762,10 +763,21 @@ TEST_F(MainWindow, ATypedSequenceStartsItsMacro) {
     const fs::path marker = fs::path(folder_) / "typed.txt";
     Open(WriteMacros("typed.tsy", {MarkingRow("xyz", kTriggerAlpha, marker)}));
     Command(IDC_ACTIVATE_HIDE);
+    // Where the user types: the sequence is erased from it, and only the sequence.
+    const UniqueWindow front(::CreateWindowExA(0, "STATIC", "Typing here",
+                                               WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 100,
+                                               nullptr, nullptr, nullptr, nullptr));
+    const HWND edit = ::CreateWindowExA(0, "EDIT", "ab", WS_CHILD | WS_VISIBLE, 0, 0, 280, 30,
+                                        front.get(), nullptr, nullptr, nullptr);
+    ::SetForegroundWindow(front.get());
+    ::SetFocus(edit);
+    ::SendMessageA(edit, EM_SETSEL, 2, 2);
     for (const WORD key : {'X', 'Y', 'Z'}) {
         Type(key);
     }
     EXPECT_TRUE(PumpUntil([&] { return fs::exists(marker); })) << "typing xyz started nothing";
+    EXPECT_TRUE(PumpUntil([&] { return ControlText(edit) == "ab"; }))
+        << "left in the field: " << ControlText(edit);
 }
 
 TEST_F(MainWindow, AWindowComingToTheFrontStartsItsMacro) {
