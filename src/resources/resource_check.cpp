@@ -37,8 +37,9 @@ bool HasCommand(HMENU menu, UINT command) {
 }
 
 void CheckDialogs() {
-    for (int id : {IDD_ABOUTBOX, IDD_MAIN, IDD_SHOW_ONCE, IDD_SAMPLE_MACROS, IDD_NEW_HOTKEY,
-                   IDD_PASSWORD, IDD_SCHEDULE, IDD_PROGRESS, IDD_PAUSE_WINDOW, IDD_ENTER_DATA}) {
+    for (int id :
+         {IDD_ABOUTBOX, IDD_MAIN, IDD_SHOW_ONCE, IDD_SAMPLE_MACROS, IDD_NEW_HOTKEY, IDD_PASSWORD,
+          IDD_SCHEDULE, IDD_PROGRESS, IDD_PAUSE_WINDOW, IDD_ENTER_DATA, IDD_REPEAT, IDD_INPUT}) {
         HWND dialog =
             ::CreateDialogParamA(Module(), MAKEINTRESOURCEA(id), nullptr, QuietDialogProc, 0);
         Check(dialog != nullptr, "dialog", id);
@@ -162,7 +163,8 @@ void CheckCommonControls6() {
 } // namespace tessaly
 
 int main() {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_HOTKEY_CLASS};
+    INITCOMMONCONTROLSEX controls{sizeof controls,
+                                  ICC_LISTVIEW_CLASSES | ICC_HOTKEY_CLASS | ICC_UPDOWN_CLASS};
     ::InitCommonControlsEx(&controls);
     tessaly::CheckDialogs();
     tessaly::CheckMainWindow();
