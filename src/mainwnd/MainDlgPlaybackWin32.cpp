@@ -6,6 +6,7 @@
 #include "../playback/ExportWin32.h"
 #include "../playback/ExportedExecutable.h"
 #include "../resources/resource.h"
+#include "../store/MacroFile.h"
 #include "../triggers/ProgramLaunchWin32.h"
 #include "../ui/MessageBoxWin32.h"
 #include "../wizard/EnterDataDlgWin32.h"
@@ -16,9 +17,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace tessaly {
@@ -193,11 +193,7 @@ std::tm CMainDlg::LocalTime() {
 }
 
 std::optional<std::string> CMainDlg::ReadIncludeFile(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ReadWholeFile(fileName);
 }
 
 void CMainDlg::Wait(int milliseconds) {

@@ -424,22 +424,30 @@ LoadResult LoadMacroText(std::string_view bytes, MacroCollection& into,
     return result;
 }
 
-LoadResult LoadMacroFile(const std::string& path, MacroCollection& into,
-                         ImportHotKeyChooser* chooser) {
+std::optional<std::string> ReadWholeFile(const std::string& path) {
     const std::filesystem::path file(path);
     std::error_code error;
     if (std::filesystem::is_directory(file, error)) {
-        return {};
+        return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        return {};
+        return std::nullopt;
     }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+LoadResult LoadMacroFile(const std::string& path, MacroCollection& into,
+                         ImportHotKeyChooser* chooser) {
+    const std::optional<std::string> bytes = ReadWholeFile(path);
+    if (!bytes) {
         return {};
     }
-    return LoadMacroText(bytes, into, chooser);
+    return LoadMacroText(*bytes, into, chooser);
 }
 
 std::string SerializeMacroFile(const MacroCollection& collection) {

@@ -76,6 +76,10 @@ struct SaveResult {
 // then replaces the old file. On any failure the old file stays as it was.
 SaveResult SaveMacroFile(const std::string& path, const MacroCollection& collection);
 
+// The whole content of a file; nothing when it cannot be read (a folder, a missing file, a read
+// error).
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
 // Writes bytes to a file atomically, as SaveMacroFile does.
 SaveResult WriteFileAtomically(const std::string& path, std::string_view bytes);
 

@@ -2,11 +2,10 @@
 
 #include "../mainwnd/FileDialogsWin32.h"
 #include "../resources/resource.h"
+#include "../store/MacroFile.h"
 #include "../ui/MessageBoxWin32.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -61,18 +60,6 @@ std::string WithFieldLineEnds(const std::string& text) {
         }
     }
     return lines;
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return std::nullopt;
-    }
-    std::string content{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) {
-        return std::nullopt;
-    }
-    return content;
 }
 
 } // namespace
