@@ -12,7 +12,9 @@
 
 extern "C" {
 
-// Messages the libraries post to the program's main window.
+// Messages the libraries post to the program's main window. Besides these, qjn.dll posts
+// WM_CANCELJOURNAL (wparam 0, lparam 0) when the user's input is taken away during a recording
+// or a playback (see InstallRecordHookFn and InstallPlaybackHookFn).
 enum : UINT {
     // wparam: the command kind where playback handed control back (1040, 1047, 1048, 1049, 1051)
     // or 0 when the list ended or playback was unhooked; lparam: the index of that command in the
@@ -66,13 +68,19 @@ struct HookMacro {
 
 // qjn.dll
 // Nonzero when started; the user's events of the chosen kinds then go to the sink (input that
-// carries kTessalyInputMarker is ours and is left out). The owner window is not written to.
+// carries kTessalyInputMarker is ours and is left out). When the user's input is taken away from
+// the recording (Ctrl+Alt+Del, the lock screen, a secure prompt, or hooks Windows dropped that
+// cannot be set again), WM_CANCELJOURNAL is posted to `owner`, once per recording; the recording
+// goes on until UnhookRecordHook, and the events recorded before stay in the list.
 typedef int (*InstallRecordHookFn)(HWND owner, const HookEventSink* sink, int recordKeyboard,
                                    int recordMouse);
 typedef void (*UnhookRecordHookFn)(void);
 // Plays `macro` from `startIndex` (negative: from the first event). `reserved` is 0. Nonzero when
 // started, 0 while a playback still runs; exactly one MSG_PLAYBACK_STOPPED follows each start.
-// With a progress window, MSG_PROGRESS goes to the main window, which owns the bar.
+// With a progress window, MSG_PROGRESS goes to the main window, which owns the bar. When the
+// user's input is taken away (Ctrl+Alt+Del, the lock screen, a secure prompt), the playback sends
+// nothing more: it posts WM_CANCELJOURNAL to `mainWindow` and then ends as if unhooked, with
+// MSG_PLAYBACK_STOPPED wparam 0; UnhookPlaybackHook afterwards is harmless.
 typedef int (*InstallPlaybackHookFn)(HWND mainWindow, const HookMacro* macro, int reserved,
                                      int startIndex, HWND progressWindow);
 typedef void (*UnhookPlaybackHookFn)(void);

@@ -1,6 +1,9 @@
 #include "HookThread.h"
 
 #include <future>
+#include <memory>
+#include <string>
+#include <type_traits>
 
 namespace tessaly {
 
@@ -10,12 +13,24 @@ namespace {
 constexpr UINT kProbe = WM_APP + 1;
 constexpr UINT kReinstall = WM_APP + 2;
 
+using DesktopHandle = std::unique_ptr<std::remove_pointer_t<HDESK>, decltype(&::CloseDesktop)>;
+
 HMODULE ThisModule() {
     HMODULE module = nullptr;
     ::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
                              GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                          reinterpret_cast<LPCSTR>(&ThisModule), &module);
     return module;
+}
+
+// Empty when the name cannot be read.
+std::string DesktopName(HDESK desktop) {
+    char name[MAX_PATH + 1] = {};
+    DWORD needed = 0;
+    if (!::GetUserObjectInformationA(desktop, UOI_NAME, name, MAX_PATH, &needed)) {
+        return {};
+    }
+    return name;
 }
 
 void UnhookAll(std::vector<HHOOK>& handles) {
@@ -28,10 +43,11 @@ void UnhookAll(std::vector<HHOOK>& handles) {
 // Sets the hooks afresh and only then removes the ones held before, so no input passes unseen in
 // between (no callback runs meanwhile: callbacks come through this thread's message loop). When a
 // hook cannot be set, the ones held before stay.
-bool SetAll(const std::vector<HookThread::Hook>& hooks, std::vector<HHOOK>& handles) {
+bool SetAll(const std::vector<HookThread::Hook>& hooks, const HookWatch& watch,
+            std::vector<HHOOK>& handles) {
     std::vector<HHOOK> fresh;
     for (const HookThread::Hook& hook : hooks) {
-        HHOOK handle = ::SetWindowsHookExA(hook.kind, hook.procedure, ThisModule(), 0);
+        HHOOK handle = watch.setHook(hook.kind, hook.procedure);
         if (handle == nullptr) {
             UnhookAll(fresh);
             return false;
@@ -45,6 +61,23 @@ bool SetAll(const std::vector<HookThread::Hook>& hooks, std::vector<HHOOK>& hand
 
 } // namespace
 
+bool InputOnDesktopOf(DWORD threadId) {
+    // A thread's desktop handle is the thread's own and is not closed here.
+    const HDESK own = ::GetThreadDesktop(threadId);
+    // Opening the input desktop is refused while a secure desktop holds the input.
+    const DesktopHandle input(::OpenInputDesktop(0, FALSE, DESKTOP_READOBJECTS), &::CloseDesktop);
+    if (own == nullptr || input == nullptr) {
+        return false;
+    }
+    const std::string name = DesktopName(input.get());
+    // Desktop names, like the other names of the object manager, ignore case.
+    return !name.empty() && ::lstrcmpiA(name.c_str(), DesktopName(own).c_str()) == 0;
+}
+
+HHOOK SetLowLevelHook(int kind, HOOKPROC procedure) {
+    return ::SetWindowsHookExA(kind, procedure, ThisModule(), 0);
+}
+
 HookThread::HookThread()
     : stopWatching_(::CreateEventA(nullptr, TRUE, FALSE, nullptr)),
       answered_(::CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
@@ -55,9 +88,11 @@ HookThread::~HookThread() {
     ::CloseHandle(answered_);
 }
 
-bool HookThread::Start(std::vector<Hook> hooks, HookWatch watch) {
+bool HookThread::Start(std::vector<Hook> hooks, HookWatch watch, std::function<void()> inputLost) {
     Stop();
     installs_ = 0;
+    reinstallFailed_ = false;
+    watch_ = std::move(watch);
     std::promise<DWORD> started;
     std::future<DWORD> threadId = started.get_future();
     thread_ = std::thread(
@@ -68,7 +103,8 @@ bool HookThread::Start(std::vector<Hook> hooks, HookWatch watch) {
         return false;
     }
     ::ResetEvent(stopWatching_);
-    watchdog_ = std::thread([this, watch] { WatchOver(watch); });
+    watchdog_ = std::thread(
+        [this, inputLost = std::move(inputLost)]() mutable { WatchOver(std::move(inputLost)); });
     return true;
 }
 
@@ -77,7 +113,7 @@ void HookThread::Run(std::vector<Hook> hooks, std::promise<DWORD>& started) {
     // Creates the thread's message queue before anyone posts to it.
     ::PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
     std::vector<HHOOK> handles;
-    if (!SetAll(hooks, handles)) {
+    if (!SetAll(hooks, watch_, handles)) {
         started.set_value(0);
         return;
     }
@@ -87,9 +123,13 @@ void HookThread::Run(std::vector<Hook> hooks, std::promise<DWORD>& started) {
         if (msg.hwnd == nullptr && msg.message == kProbe) {
             ::SetEvent(answered_);
         } else if (msg.hwnd == nullptr && msg.message == kReinstall) {
-            // A failed attempt keeps the hooks held; the next late answer tries again.
-            SetAll(hooks, handles);
-            ++installs_;
+            // A failed attempt keeps the hooks held, though Windows may have dropped them: the
+            // watchdog reports the loss, and the next late answer tries again.
+            if (SetAll(hooks, watch_, handles)) {
+                ++installs_;
+            } else {
+                reinstallFailed_ = true;
+            }
         } else {
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
@@ -98,12 +138,21 @@ void HookThread::Run(std::vector<Hook> hooks, std::promise<DWORD>& started) {
     UnhookAll(handles);
 }
 
-void HookThread::WatchOver(HookWatch watch) {
+bool HookThread::InputLost() const {
+    return reinstallFailed_ || !watch_.inputOnDesktopOf(threadId_);
+}
+
+void HookThread::WatchOver(std::function<void()> inputLost) {
     const HANDLE stopOrAnswer[] = {stopWatching_, answered_};
-    while (::WaitForSingleObject(stopWatching_, watch.intervalMs) == WAIT_TIMEOUT) {
+    while (::WaitForSingleObject(stopWatching_, watch_.intervalMs) == WAIT_TIMEOUT) {
+        // Checked here rather than on the hook thread, which must stay free for its callbacks.
+        if (inputLost && InputLost()) {
+            inputLost();
+            inputLost = nullptr; // once per start
+        }
         ::ResetEvent(answered_);
         ::PostThreadMessageA(threadId_, kProbe, 0, 0);
-        DWORD result = ::WaitForMultipleObjects(2, stopOrAnswer, FALSE, watch.lateAfterMs);
+        DWORD result = ::WaitForMultipleObjects(2, stopOrAnswer, FALSE, watch_.lateAfterMs);
         if (result == WAIT_OBJECT_0) {
             return;
         }

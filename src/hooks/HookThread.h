@@ -4,17 +4,32 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <thread>
 #include <vector>
 
 namespace tessaly {
 
-// How often the hook thread is asked for an answer, and when its answer counts as late.
+// Whether the user's input goes to the desktop that thread `threadId` runs on. It does not while
+// Ctrl+Alt+Del, the lock screen or a secure prompt holds the input on a desktop of its own: the
+// hooks then see nothing and played input goes nowhere.
+bool InputOnDesktopOf(DWORD threadId);
+
+// Sets one low-level hook for the calling thread; null when Windows refuses.
+HHOOK SetLowLevelHook(int kind, HOOKPROC procedure);
+
+// How the hook thread is watched.
 struct HookWatch {
+    // How often the hook thread is asked for an answer and the input's desktop is checked.
     DWORD intervalMs = 1000;
-    // Below the shortest time Windows gives a low-level hook before it drops it.
+    // When the answer counts as late: below the shortest time Windows gives a low-level hook
+    // before it drops it.
     DWORD lateAfterMs = 200;
+    // The desktop check; the tests stand in a switch of desktops, which no test can bring about.
+    std::function<bool(DWORD threadId)> inputOnDesktopOf = &InputOnDesktopOf;
+    // How each hook is set; the tests stand in a refusal, which Wine never gives.
+    std::function<HHOOK(int kind, HOOKPROC procedure)> setHook = &SetLowLevelHook;
 };
 
 // Windows calls a low-level hook on the thread that set it, through that thread's message loop,
@@ -23,6 +38,9 @@ struct HookWatch {
 // Even so this thread can be held up (a busy or paging system), and Windows says nothing when it
 // drops a hook: a watchdog asks the thread for an answer at every interval, and when the answer
 // comes later than Windows would wait for a hook, the thread sets its hooks again.
+//
+// The watchdog also tells its starter, once, when the hooks stop seeing the user's input: the
+// input went to another desktop, or hooks that may have been dropped could not be set again.
 class HookThread {
   public:
     struct Hook {
@@ -36,24 +54,30 @@ class HookThread {
     ~HookThread();
 
     // Sets the hooks on a new thread; false (and no thread) when one of them cannot be set.
-    bool Start(std::vector<Hook> hooks, HookWatch watch = {});
+    // `inputLost`, when given, is called on the watchdog's thread and must not block; without
+    // it the desktop is not checked.
+    bool Start(std::vector<Hook> hooks, HookWatch watch = {}, std::function<void()> inputLost = {});
     // Removes the hooks and ends the thread; no callback runs after it returns.
     void Stop();
     bool Running() const { return thread_.joinable(); }
-    // How many times the hooks have been set since the start: 1, plus one per re-installation.
+    // How many times the hooks have been set since the start: 1, plus one per re-installation
+    // that succeeded.
     int Installs() const { return installs_; }
 
   private:
     // The hook thread; `started` gets its id once the hooks are set, or 0.
     void Run(std::vector<Hook> hooks, std::promise<DWORD>& started);
-    void WatchOver(HookWatch watch);
+    void WatchOver(std::function<void()> inputLost);
+    bool InputLost() const;
 
+    HookWatch watch_;
     std::thread thread_;
     std::thread watchdog_;
     DWORD threadId_ = 0;
     HANDLE stopWatching_;
     HANDLE answered_;
     std::atomic<int> installs_{0};
+    std::atomic<bool> reinstallFailed_{false};
 };
 
 } // namespace tessaly

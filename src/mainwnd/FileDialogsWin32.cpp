@@ -1,6 +1,7 @@
 #include "FileDialogsWin32.h"
 
 #include <commdlg.h>
+#include <shlobj.h>
 
 namespace tessaly {
 namespace {
@@ -12,6 +13,7 @@ struct FileQuestion {
     const char* title;
     DWORD flags;
     bool save;
+    const char* initialFolder = nullptr; // null: the dialog's own choice
 };
 
 std::optional<std::string> Ask(HWND owner, const FileQuestion& question) {
@@ -25,6 +27,7 @@ std::optional<std::string> Ask(HWND owner, const FileQuestion& question) {
     dialog.lpstrDefExt = question.defaultExtension;
     dialog.lpstrTitle = question.title;
     dialog.Flags = question.flags;
+    dialog.lpstrInitialDir = question.initialFolder;
     const BOOL chosen = question.save ? ::GetSaveFileNameA(&dialog) : ::GetOpenFileNameA(&dialog);
     return chosen ? std::optional<std::string>(name) : std::nullopt;
 }
@@ -59,6 +62,21 @@ std::optional<std::string> AskTextFileName(HWND owner) {
     // "Text Files|*.txt|".
     return Ask(owner, {"Text Files\0*.txt\0", nullptr, "Browse",
                        OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, false});
+}
+
+std::optional<std::string> AskProgramFileName(HWND owner, ProgramFileDialog kind) {
+    constexpr DWORD kFlags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    if (kind == ProgramFileDialog::Activate) {
+        // "Programs|*.exe;*.lnk|".
+        return Ask(owner, {"Programs\0*.exe;*.lnk\0", nullptr, "Browse", kFlags, false});
+    }
+    // "Programs|*.exe;*.bat;*.com|", from where the user's programs are listed: the Start Menu
+    // under the Windows folder no longer exists, so the user's own Start Menu stands for it.
+    char programs[MAX_PATH] = {};
+    const bool found =
+        SUCCEEDED(::SHGetFolderPathA(owner, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, programs));
+    return Ask(owner, {"Programs\0*.exe;*.bat;*.com\0", nullptr, "Browse", kFlags, false,
+                       found ? programs : nullptr});
 }
 
 } // namespace tessaly

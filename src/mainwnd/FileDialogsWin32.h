@@ -1,5 +1,5 @@
 // The standard file dialogs of Open, Save As and Import (macro files, ".tsy" by default) and of
-// Export to .EXE, and the text files whose content a macro types.
+// Export to .EXE, the text files whose content a macro types, and the programs a macro launches.
 #pragma once
 
 #include <windows.h>
@@ -19,5 +19,11 @@ std::optional<std::string> AskExportFileName(HWND owner);
 
 // An existing text file to read; nothing when the user cancels.
 std::optional<std::string> AskTextFileName(HWND owner);
+
+// A program to launch: for one program of a Program macro (programs, batch and command files,
+// starting in the user's Start Menu programs folder), or for the program a macro activates
+// (programs and shortcuts). Nothing when the user cancels.
+enum class ProgramFileDialog { ProgramEntry, Activate };
+std::optional<std::string> AskProgramFileName(HWND owner, ProgramFileDialog kind);
 
 } // namespace tessaly

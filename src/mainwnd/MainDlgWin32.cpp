@@ -45,13 +45,19 @@ enum HotKeyId : int {
     kEnableDisableHotKeyId = -3,
 };
 
-// The commands whose operations arrive with the macro list's editing, playback, the wizard,
-// preferences and skins; until then their items and buttons stay disabled.
-constexpr std::array kMenuCommandsStillToCome = {
-    ID_FILE_PREFERENCES, ID_MACRO_ADD, ID_MACRO_EDIT, ID_OPTIONS_SKIN, ID_TRAY_QUICKRECORD,
+// The commands whose operations arrive with preferences and skins; until then their items stay
+// disabled.
+constexpr std::array kMenuCommandsStillToCome = {ID_FILE_PREFERENCES, ID_OPTIONS_SKIN};
+// The buttons that act on the selected row, and the row menu's item for each.
+struct RowCommand {
+    int button;
+    int menuItem;
 };
-// The row buttons whose commands work; the others stay disabled until theirs arrive.
-constexpr std::array kRowButtons = {IDC_DELETE, IDC_DISABLE, IDC_RUN, IDC_SCHEDULE};
+constexpr std::array kRowButtons = {
+    RowCommand{IDC_EDIT, ID_MACRO_EDIT},    RowCommand{IDC_DELETE, ID_MACRO_DELETE},
+    RowCommand{IDC_DISABLE, IDC_DISABLE},   RowCommand{IDC_RUN, IDC_RUN},
+    RowCommand{IDC_SCHEDULE, IDC_SCHEDULE},
+};
 // The pictures of the row buttons, active and inactive.
 struct ButtonPicture {
     int button;
@@ -81,8 +87,6 @@ constexpr std::array kPictureIds = {
     IDB_SCHEDULE_INACTIVE,
     IDB_ACTIVATE_HIDE,
 };
-constexpr std::array kButtonsStillToCome = {IDC_ADD, IDC_EDIT};
-
 // The list images, in the order of RowImage.
 constexpr std::array kRowIcons = {IDI_MACRO_ENABLED, IDI_MACRO_DISABLED, IDI_SECURE_ENABLED,
                                   IDI_SECURE_DISABLED};
@@ -246,9 +250,6 @@ void CMainDlg::DisableCommandsStillToCome() {
     for (const int command : kMenuCommandsStillToCome) {
         ::EnableMenuItem(menu, command, MF_BYCOMMAND | MF_GRAYED);
     }
-    for (const int button : kButtonsStillToCome) {
-        ::EnableWindow(Item(button), FALSE);
-    }
 }
 
 // The list holds no texts of its own: it asks for each cell as it draws it, so a file of any
@@ -343,8 +344,8 @@ std::optional<size_t> CMainDlg::SelectedRow() const {
 void CMainDlg::UpdateButtons() {
     const std::optional<size_t> selected = SelectedRow();
     const bool active = selected && ::GetFocus() == Item(IDC_MACRO_LIST);
-    for (const int button : kRowButtons) {
-        ::EnableWindow(Item(button), active ? TRUE : FALSE);
+    for (const RowCommand& command : kRowButtons) {
+        ::EnableWindow(Item(command.button), active ? TRUE : FALSE);
     }
     for (const ButtonPicture& picture : kButtonPictures) {
         ShowPicture(picture.button, active ? picture.active : picture.inactive);
@@ -631,10 +632,9 @@ void CMainDlg::ShowRowMenu() {
     for (const int command : kMenuCommandsStillToCome) {
         ::EnableMenuItem(popup, command, MF_BYCOMMAND | MF_GRAYED);
     }
-    for (const int button : kRowButtons) {
-        if (!::IsWindowEnabled(Item(button))) {
-            ::EnableMenuItem(popup, button == IDC_DELETE ? ID_MACRO_DELETE : button,
-                             MF_BYCOMMAND | MF_GRAYED);
+    for (const RowCommand& command : kRowButtons) {
+        if (!::IsWindowEnabled(Item(command.button))) {
+            ::EnableMenuItem(popup, command.menuItem, MF_BYCOMMAND | MF_GRAYED);
         }
     }
     POINT cursor{};
@@ -665,6 +665,9 @@ bool CMainDlg::OnNotify(const NMHDR& header, LRESULT& /*result*/) {
         return false;
     case NM_RCLICK:
         ShowRowMenu();
+        return true;
+    case NM_DBLCLK:
+        EditMacro();
         return true;
     case LVN_COLUMNCLICK:
         SortByColumn(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
@@ -907,7 +910,11 @@ void CMainDlg::OnHotKey(int id) {
         EnableDisableAll();
         break;
     case kStopHotKeyId:
-        engine_.StopKey();
+        if (recording_) {
+            EndRecording(RecordingEnd::StopKey);
+        } else {
+            engine_.StopKey();
+        }
         break;
     default:
         if (id >= 0) {
@@ -1103,6 +1110,18 @@ bool CMainDlg::OnCommand(int id, int /*code*/) {
     case IDC_DISABLE:
         EnableDisableSelected();
         return true;
+    case IDC_ADD:
+    case ID_MACRO_ADD:
+        AddMacro();
+        return true;
+    case IDC_EDIT:
+    case ID_MACRO_EDIT:
+        EditMacro();
+        return true;
+    case ID_TRAY_QUICKRECORD:
+        Restore();
+        AddMacro();
+        return true;
     case IDC_RUN:
         RunSelected();
         return true;
@@ -1162,6 +1181,9 @@ bool CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& /*
         return false;
     case WM_SIZE:
         Layout(LOWORD(lParam), HIWORD(lParam));
+        return true;
+    case WM_CANCELJOURNAL:
+        OnCancelJournal();
         return true;
     case WM_HOTKEY:
         OnHotKey(static_cast<int>(wParam));
@@ -1238,6 +1260,12 @@ void CMainDlg::SaveForTheEnd() {
 }
 
 void CMainDlg::Clean() {
+    // The hook library would go on appending to the wizard's list after the window is gone.
+    if (recording_) {
+        hooks_.unhookRecordHook();
+        recording_ = nullptr;
+        recordedEvents_ = nullptr;
+    }
     ::KillTimer(Handle(), kHandOffTimer);
     tray_.Remove();
     LeaveHotKeyMode();

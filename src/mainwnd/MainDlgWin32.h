@@ -17,6 +17,7 @@
 #include "../triggers/MacroMenuWin32.h"
 #include "../triggers/WindowTrigger.h"
 #include "../ui/HandlesWin32.h"
+#include "../wizard/MacroWizardWin32.h"
 #include "HookLibrariesWin32.h"
 #include "SchedulerWin32.h"
 #include "TrayIconWin32.h"
@@ -40,7 +41,7 @@ struct MainWindowStart {
 // A macro to play: posted by the hot-key dispatch and the window trigger, wparam the row index.
 inline constexpr UINT MSG_START_MACRO = 1041;
 
-class CMainDlg : public CSkinDialog, private PlaybackWindow {
+class CMainDlg : public CSkinDialog, private PlaybackWindow, private WizardHost {
   public:
     explicit CMainDlg(MainWindowStart start);
     ~CMainDlg() override;
@@ -171,6 +172,25 @@ class CMainDlg : public CSkinDialog, private PlaybackWindow {
     void CheckEmail() override;
     bool OnPlaybackMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
+    // The Macro Wizard and recording.
+    void AddMacro();
+    void EditMacro();
+    // The edited macro's scheduler entry follows its new description, or is forgotten when the
+    // scheduler no longer has it.
+    void UpdateScheduleEntry(CMacroRecord& record, const std::string& description);
+    bool SecureHidden() const override { return !secureView_; }
+    void TestMenu(const CMacroMenu& menu) override;
+    bool StartRecording(RecordingTarget& target, EventList& events, bool keyboard,
+                        bool mouse) override;
+    std::string StopHotKeyText() const override { return settings_.macroStopHotKey; }
+    std::string ProfilePath() const override;
+    enum class RecordingEnd { StopKey, Interrupted };
+    void EndRecording(RecordingEnd how);
+    // The input was taken away from the hooks (Ctrl+Alt+Del): a recording ends with a message,
+    // a playback ends.
+    void OnCancelJournal();
+    void ShowForRecording(HWND window, int show);
+
     // The end.
     void OnCloseRequest();
     // Saves the macros and the settings as a normal end does (nothing in run mode).
@@ -200,12 +220,17 @@ class CMainDlg : public CSkinDialog, private PlaybackWindow {
     bool closing_ = false;
     // A recording is under way: the tray ignores clicks.
     bool busy_ = false;
+    // The window whose recording runs, or none.
+    RecordingTarget* recording_ = nullptr;
+    // The recording's events: the hook library appends to them until the recording ends.
+    EventList* recordedEvents_ = nullptr;
     CTrayIcon tray_;
     std::map<int, UniqueBitmap> pictures_;
     // Nothing when the scheduler is not installed.
     std::unique_ptr<CScheduler> scheduler_;
     UniqueIcon largeIcon_;
     UniqueIcon smallIcon_;
+    CMacroWizard wizard_{*this, collection_, settings_, vocabulary_};
 };
 
 } // namespace tessaly

@@ -110,6 +110,21 @@ std::optional<ProgressUpdate> ProgressUpdateFor(const CMacroEvents& macro, int p
     }
 }
 
+std::string RepeatSummaryText(int repeatType, int repeatCount, int hours, int minutes,
+                              int seconds) {
+    switch (repeatType) {
+    case kRepeatForever:
+        return "Forever";
+    case kRepeatForTime: {
+        const std::string hoursText = std::to_string(hours);
+        return "for " + std::string(hoursText.size() < 2 ? 1 : 0, ' ') + hoursText + ":" +
+               TwoDigits(minutes) + ":" + TwoDigits(seconds);
+    }
+    default:
+        return std::to_string(repeatCount) + (repeatCount < 2 ? " time" : " times");
+    }
+}
+
 std::optional<size_t> ChooseMacroForWindow(const MacroCollection& collection, size_t index,
                                            std::string_view foregroundTitle) {
     if (foregroundTitle.empty()) {

@@ -45,6 +45,10 @@ struct ProgressUpdate {
 std::optional<ProgressUpdate> ProgressUpdateFor(const CMacroEvents& macro, int playCount,
                                                 int64_t remainingSeconds);
 
+// The one-line summary of repeat settings beside the recording page's Repeat button.
+std::string RepeatSummaryText(int repeatType, int repeatCount, int hours, int minutes,
+                              int seconds);
+
 // Which of the macros sharing the hot key of row `index` plays with a window titled
 // `foregroundTitle` in front: the first one tied to a program whose title the window's contains,
 // else the last any-program macro met on the way. Nothing when none fits (the start is given up).

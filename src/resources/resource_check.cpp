@@ -37,16 +37,23 @@ bool HasCommand(HMENU menu, UINT command) {
 }
 
 void CheckDialogs() {
-    for (int id :
-         {IDD_ABOUTBOX, IDD_MAIN, IDD_SHOW_ONCE, IDD_SAMPLE_MACROS, IDD_NEW_HOTKEY, IDD_PASSWORD,
-          IDD_SCHEDULE, IDD_PROGRESS, IDD_PAUSE_WINDOW, IDD_ENTER_DATA, IDD_REPEAT, IDD_INPUT}) {
+    const HWND parent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                          Module(), nullptr);
+    for (int id : {IDD_ABOUTBOX,          IDD_MAIN,         IDD_SHOW_ONCE,     IDD_SAMPLE_MACROS,
+                   IDD_NEW_HOTKEY,        IDD_PASSWORD,     IDD_SCHEDULE,      IDD_PROGRESS,
+                   IDD_PAUSE_WINDOW,      IDD_ENTER_DATA,   IDD_REPEAT,        IDD_INPUT,
+                   IDD_CREATE_MACRO_PAGE, IDD_TRIGGER_PAGE, IDD_HOTKEY_PAGE,   IDD_ALPHA_MACRO_PAGE,
+                   IDD_WAIT_WINDOW_PAGE,  IDD_CMDLIST_PAGE, IDD_PROGRAM_ENTRY, IDD_ACTIVATE_PAGE,
+                   IDD_CREATE_MENU_PAGE,  IDD_MACRO_PAGE,   IDD_DESC_PAGE}) {
+        // The wizard's pages are child windows: they need a parent to be created in.
         HWND dialog =
-            ::CreateDialogParamA(Module(), MAKEINTRESOURCEA(id), nullptr, QuietDialogProc, 0);
+            ::CreateDialogParamA(Module(), MAKEINTRESOURCEA(id), parent, QuietDialogProc, 0);
         Check(dialog != nullptr, "dialog", id);
         if (dialog) {
             ::DestroyWindow(dialog);
         }
     }
+    ::DestroyWindow(parent);
 }
 
 // The main window: created hidden, with its menu, its banner picture, the report-style list

@@ -10,6 +10,18 @@ std::string ControlText(HWND control) {
     return text;
 }
 
+UniqueFont MakeBold(HWND control) {
+    LOGFONTA font{};
+    const auto shown = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
+    if (!shown || ::GetObjectA(shown, sizeof font, &font) != sizeof font) {
+        return nullptr;
+    }
+    font.lfWeight = FW_BOLD;
+    UniqueFont bold(::CreateFontIndirectA(&font));
+    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(bold.get()), TRUE);
+    return bold;
+}
+
 CDialog::~CDialog() {
     if (hwnd_ && !modal_) {
         ::DestroyWindow(hwnd_);

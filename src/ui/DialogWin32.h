@@ -2,6 +2,8 @@
 // handlers for the messages the program's dialogs use.
 #pragma once
 
+#include "HandlesWin32.h"
+
 #include <windows.h>
 
 #include <string>
@@ -10,6 +12,9 @@ namespace tessaly {
 
 // The text of a window or control.
 std::string ControlText(HWND control);
+
+// Shows `control` in a bold copy of its font; the font must live as long as the control.
+UniqueFont MakeBold(HWND control);
 
 class CDialog {
   public:

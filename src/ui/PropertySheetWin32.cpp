@@ -30,16 +30,29 @@ INT_PTR CALLBACK CPropertyPage::PageProc(HWND hwnd, UINT message, WPARAM wParam,
     case WM_COMMAND:
         return page->OnCommand(LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
     case WM_NOTIFY:
-        ::SetWindowLongPtrW(hwnd, DWLP_MSGRESULT,
-                            page->Notify(*reinterpret_cast<const NMHDR*>(lParam)));
-        return TRUE;
+        return page->HandleNotify(*reinterpret_cast<const NMHDR*>(lParam));
     case WM_NCDESTROY:
         ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         page->hwnd_ = nullptr;
         return FALSE;
-    default:
+    default: {
+        INT_PTR result = TRUE;
+        return page->OnMessage(message, wParam, lParam, result) ? result : FALSE;
+    }
+    }
+}
+
+// The sheet talks to the page through its own notifications (PSN_*, sent with the sheet as the
+// sender); everything else comes from the page's controls.
+INT_PTR CPropertyPage::HandleNotify(const NMHDR& header) {
+    LRESULT result = 0;
+    if (header.hwndFrom == Sheet()) {
+        result = Notify(header);
+    } else if (!OnNotify(header, result)) {
         return FALSE;
     }
+    ::SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, result);
+    return TRUE;
 }
 
 // The sheet's notifications, answered as the sheet expects: 0 to go on, -1 or TRUE to refuse.

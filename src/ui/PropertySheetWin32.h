@@ -26,6 +26,13 @@ class CPropertyPage {
   protected:
     virtual BOOL OnInitDialog() { return TRUE; }
     virtual bool OnCommand(int /*id*/, int /*code*/) { return false; }
+    // Notifications of the page's own controls (not the sheet's); true when handled.
+    virtual bool OnNotify(const NMHDR& /*header*/, LRESULT& /*result*/) { return false; }
+    // Every other message; true when handled, with the dialog procedure's answer in `result`.
+    virtual bool OnMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/,
+                           INT_PTR& /*result*/) {
+        return false;
+    }
     // The page comes to the front; false keeps the sheet from showing it.
     virtual bool OnSetActive() { return true; }
     // The page is left; false keeps it (a failed check).
@@ -41,6 +48,7 @@ class CPropertyPage {
 
   private:
     static INT_PTR CALLBACK PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR HandleNotify(const NMHDR& header);
     LRESULT Notify(const NMHDR& header);
 
     UINT templateId_;

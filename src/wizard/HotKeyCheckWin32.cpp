@@ -24,6 +24,13 @@ unsigned ControlBitsOfFlags(unsigned modifierFlags) {
            ((modifierFlags & kModAlt) ? HOTKEYF_ALT : 0u);
 }
 
+// The order keys are offered in: each modifier set with the letters, then the digits.
+constexpr std::array<unsigned, 3> kSuggestedModifiers = {kModCtrl, kModCtrl | kModAlt,
+                                                         kModCtrl | kModShift};
+constexpr std::string_view kSuggestedKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+} // namespace
+
 HotKey ReadHotKeyControl(HWND control) {
     const auto value = static_cast<WORD>(::SendMessageW(control, HKM_GETHOTKEY, 0, 0));
     return HotKey{ModifierFlagsOfControl(HIBYTE(value)), LOBYTE(value)};
@@ -33,13 +40,6 @@ void WriteHotKeyControl(HWND control, const HotKey& key) {
     const auto bits = static_cast<BYTE>(ControlBitsOfFlags(key.flags));
     ::SendMessageW(control, HKM_SETHOTKEY, MAKEWORD(static_cast<BYTE>(key.virtualKey), bits), 0);
 }
-
-// The order keys are offered in: each modifier set with the letters, then the digits.
-constexpr std::array<unsigned, 3> kSuggestedModifiers = {kModCtrl, kModCtrl | kModAlt,
-                                                         kModCtrl | kModShift};
-constexpr std::string_view kSuggestedKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-
-} // namespace
 
 bool CheckHotKeyFree(HWND dialog, HWND hotKeyControl, std::string& outText, bool report,
                      bool anyProgram, const MacroCollection& macros, bool secureHidden,

@@ -11,6 +11,11 @@
 
 namespace tessaly {
 
+// The key a hot key control holds, with the control's modifier bits as ModifierFlags; and the
+// other way round. A key of 0 is an empty control.
+HotKey ReadHotKeyControl(HWND control);
+void WriteHotKeyControl(HWND control, const HotKey& key);
+
 // Whether the key in `hotKeyControl` may be given to a macro that works with any program
 // (`anyProgram`) or with a specific one. Stores the key's text in `outText` when the control
 // holds a key; a control without a key is never free. With `report` set the refusal is shown in

@@ -53,13 +53,7 @@ BOOL CShowOnceDlg::OnInitDialog() {
     }
     const HWND textControl = Item(IDC_PROMPT);
     ::SetWindowTextA(textControl, text_.c_str());
-    LOGFONTA font = {};
-    const auto shown = reinterpret_cast<HFONT>(::SendMessageW(textControl, WM_GETFONT, 0, 0));
-    if (shown && ::GetObjectA(shown, sizeof font, &font) == sizeof font) {
-        font.lfWeight = FW_BOLD;
-        boldFont_.reset(::CreateFontIndirectA(&font));
-        ::SendMessageW(textControl, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), TRUE);
-    }
+    boldFont_ = MakeBold(textControl);
     FitTextHeight();
     ::CheckDlgButton(Handle(), IDC_DONT_SHOW, BST_UNCHECKED);
     return TRUE;

@@ -87,6 +87,25 @@ TEST(ProgressText, RepeatTextAndBarByRepeatType) {
     }
 }
 
+TEST(RepeatSummary, TextByRepeatType) {
+    struct Case {
+        int type, count, hours, minutes, seconds;
+        const char* expected;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {kRepeatCount, 0, 0, 0, 0, "0 time"},
+             {kRepeatCount, 1, 0, 0, 0, "1 time"},
+             {kRepeatCount, 2, 0, 0, 0, "2 times"},
+             {kRepeatForever, 5, 1, 2, 3, "Forever"},
+             {kRepeatForTime, 1, 0, 0, 30, "for  0:00:30"},
+             {kRepeatForTime, 1, 12, 5, 9, "for 12:05:09"},
+             {kRepeatForTime, 1, 30000, 59, 59, "for 30000:59:59"},
+         }) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(RepeatSummaryText(c.type, c.count, c.hours, c.minutes, c.seconds), c.expected);
+    }
+}
+
 TEST(WindowChoice, PicksAmongMacrosSharingTheHotKey) {
     struct Row {
         std::string trigger;

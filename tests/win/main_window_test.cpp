@@ -792,5 +792,95 @@ TEST_F(MainWindow, AWindowComingToTheFrontStartsItsMacro) {
         << "the window in front started nothing";
 }
 
+HWND CurrentPage(HWND sheet) {
+    return PropSheet_GetCurrentPageHwnd(sheet);
+}
+
+void PressSheet(HWND sheet, WPARAM button) {
+    ::PostMessageW(sheet, PSM_PRESSBUTTON, button, 0);
+}
+
+bool HasKey(const EventList& events, unsigned key) {
+    return std::any_of(events.begin(), events.end(), [key](const MacroEvent& event) {
+        return (static_cast<unsigned>(event.msg.paramL) & 0xFF) == key &&
+               (event.msg.message == kKeyDown || event.msg.message == kKeyUp);
+    });
+}
+
+// Add through the wizard with the real hook library: the keys typed while the windows are hidden
+// are recorded, the stop key ends the recording without being part of it, and the new macro is
+// saved with the file at once.
+TEST_F(MainWindow, AddRecordsUntilTheStopKeyAndSavesTheNewMacro) {
+    fs::copy_file(TESSALY_QJN_PATH, folder_ + "qjn.dll");
+    fs::copy_file(TESSALY_QKN_PATH, folder_ + "qkn.dll");
+    const std::string file = WriteMacros("add.tsy", {KeystrokeRow("Ctrl + A", "taken")});
+    Open(file);
+    bool hiddenWhileRecording = false;
+    test::ModalScript script;
+    script
+        .Then("Create Macro",
+              [](HWND sheet) {
+                  ::SendDlgItemMessageW(CurrentPage(sheet), IDC_TYPE_RECORD, BM_CLICK, 0, 0);
+                  PressSheet(sheet, PSBTN_NEXT);
+              })
+        .Then("Choose a Trigger", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
+        .Then("Select a hot key", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
+        .Then("Record a macro",
+              [&](HWND sheet) {
+                  ::SendDlgItemMessageW(CurrentPage(sheet), IDC_RECORD, BM_CLICK, 0, 0);
+                  hiddenWhileRecording = !::IsWindowVisible(sheet);
+                  Type('Q');
+                  Type(VK_PAUSE);
+              })
+        .Then("Record a macro", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
+        .Then("Enter a description", [](HWND sheet) {
+            ::SetDlgItemTextA(CurrentPage(sheet), IDC_DESCRIPTION, "Types Q");
+            PressSheet(sheet, PSBTN_FINISH);
+        });
+    script.Run([&] { Command(IDC_ADD); });
+
+    EXPECT_TRUE(hiddenWhileRecording);
+    ASSERT_EQ(RowCount(), 2);
+    EXPECT_EQ(Cell(1, 0), "Ctrl + B");
+    EXPECT_EQ(Cell(1, 2), "Types Q");
+    EXPECT_EQ(Text(IDC_STATUS), "You have 2 macros");
+    MacroCollection saved;
+    ASSERT_EQ(LoadMacroFile(file, saved).status, LoadStatus::Loaded);
+    ASSERT_EQ(saved.Size(), 2u);
+    ASSERT_TRUE(saved.Row(1).record.events);
+    const EventList& recorded = saved.Row(1).record.events->events;
+    EXPECT_TRUE(HasKey(recorded, 'Q'));
+    EXPECT_FALSE(HasKey(recorded, VK_PAUSE));
+}
+
+TEST_F(MainWindow, EditWantsASelectionThenSavesTheChangedMacro) {
+    const std::string file = WriteMacros(
+        "edit.tsy", {KeystrokeRow("Ctrl + Q", "Old", {MacroEvent(EventMsg{kKeyDown, 'Q'})})});
+    Open(file);
+    NMHDR doubleClick{List(), IDC_MACRO_LIST, NM_DBLCLK};
+    const BoxAnswer refused = Answering("Error", IDOK, [&] {
+        ::SendMessageW(window_->Handle(), WM_NOTIFY, IDC_MACRO_LIST,
+                       reinterpret_cast<LPARAM>(&doubleClick));
+    });
+    EXPECT_EQ(refused.text, "Please select a macro to edit.");
+
+    Select(0);
+    test::ModalScript script;
+    script.Then("Select a hot key", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
+        .Then("Record a macro", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
+        .Then("Enter a description", [](HWND sheet) {
+            ::SetDlgItemTextA(CurrentPage(sheet), IDC_DESCRIPTION, "New");
+            PressSheet(sheet, PSBTN_FINISH);
+        });
+    script.Run([&] { Command(IDC_EDIT); });
+
+    EXPECT_EQ(Cell(0, 2), "New");
+    MacroCollection saved;
+    ASSERT_EQ(LoadMacroFile(file, saved).status, LoadStatus::Loaded);
+    ASSERT_EQ(saved.Size(), 1u);
+    EXPECT_EQ(saved.Row(0).description, "New");
+    EXPECT_EQ(saved.Row(0).record.trigger, "Ctrl + Q");
+}
+
 } // namespace
 } // namespace tessaly

@@ -1,5 +1,6 @@
 // qjn.dll and qkn.dll loaded by path as the program loads them, driving real input under the
 // window system: playback into tessaly_target.exe, recording, and key reports.
+#include "hook_test_support.h"
 #include "hooks/HookApi.h"
 #include "language/EventRecord.h"
 
@@ -7,8 +8,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <functional>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -17,9 +16,7 @@
 namespace tessaly {
 namespace {
 
-// Waits for the window system and other processes are bounded by this, so a broken hook fails
-// the test instead of hanging it.
-constexpr auto kPatience = std::chrono::seconds(20);
+using namespace hooktest;
 
 class Library {
   public:
@@ -40,80 +37,6 @@ class Library {
     HMODULE module_;
 };
 
-struct Posted {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-
-// A hidden window standing in for the main window: it keeps the messages the libraries post.
-class MainWindowStandIn {
-  public:
-    MainWindowStandIn() {
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = &Procedure;
-        windowClass.hInstance = ::GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "TessalyHookTestWindow";
-        ::RegisterClassA(&windowClass);
-        window_ = ::CreateWindowA("TessalyHookTestWindow", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  windowClass.hInstance, nullptr);
-        ::SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    }
-    MainWindowStandIn(const MainWindowStandIn&) = delete;
-    MainWindowStandIn& operator=(const MainWindowStandIn&) = delete;
-    ~MainWindowStandIn() { ::DestroyWindow(window_); }
-
-    HWND Handle() const { return window_; }
-    const std::vector<Posted>& Received() const { return received_; }
-    void Forget() { received_.clear(); }
-
-    // Pumps messages until a received message satisfies `done`, or the patience runs out.
-    bool PumpUntil(const std::function<bool(const Posted&)>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        size_t checked = 0;
-        while (std::chrono::steady_clock::now() < deadline) {
-            MSG msg;
-            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
-            for (; checked < received_.size(); ++checked) {
-                if (done(received_[checked])) {
-                    return true;
-                }
-            }
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        }
-        return false;
-    }
-    bool PumpUntilStopped() {
-        return PumpUntil([](const Posted& p) { return p.message == MSG_PLAYBACK_STOPPED; });
-    }
-    std::vector<Posted> Only(UINT message) const {
-        std::vector<Posted> result;
-        for (const Posted& p : received_) {
-            if (p.message == message) {
-                result.push_back(p);
-            }
-        }
-        return result;
-    }
-
-  private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        auto* self =
-            reinterpret_cast<MainWindowStandIn*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
-        if (self != nullptr && message >= WM_USER) {
-            self->received_.push_back({message, wParam, lParam});
-            return 0;
-        }
-        return ::DefWindowProcA(window, message, wParam, lParam);
-    }
-
-    HWND window_ = nullptr;
-    std::vector<Posted> received_;
-};
-
 HookEvent Key(uint32_t message, int32_t key) {
     return {message, key, 0, 0, 0, nullptr};
 }
@@ -122,20 +45,6 @@ HookEvent Command(uint32_t kind, int32_t paramL, int32_t paramH, const char* pay
 }
 HookEvent Mouse(uint32_t message, int x, int y) {
     return {message, x, y, 0, 0, nullptr};
-}
-
-INPUT UserKey(WORD key, bool release, ULONG_PTR extraInfo = 0) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
-    input.ki.dwExtraInfo = extraInfo;
-    return input;
-}
-
-void Send(std::vector<INPUT> inputs) {
-    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 // Activation of another process's window completes in that process, so it is awaited.
@@ -337,6 +246,8 @@ TEST_F(HookLibraries, PlaysKeysClickAndFileCopyIntoTheTarget) {
     EXPECT_EQ(static_cast<LONG>(positions[0].wParam), middle.x);
     EXPECT_EQ(static_cast<LONG>(positions[0].lParam), middle.y);
     EXPECT_TRUE(main.Only(MSG_PROGRESS).empty()) << "no progress window was given";
+    // The playback asks for the input's desktop before its first event; this one never left.
+    EXPECT_TRUE(main.Only(WM_CANCELJOURNAL).empty());
 
     ASSERT_TRUE(target.WaitForLog("514 WM_LBUTTONUP")) << target.Log();
     const std::string at = std::to_string(middle.x) + "," + std::to_string(middle.y);
@@ -433,38 +344,6 @@ TEST_F(HookLibraries, UnhookEndsALongDelayAndStillReportsTheStop) {
     EXPECT_EQ(stopped[0].wParam, 0u);
 }
 
-// The program's list, filled by recording through the sink. The program reads its list only
-// after UnhookRecordHook; the test watches it while recording, hence the lock.
-struct RecordedList {
-    std::mutex lock;
-    std::vector<HookEvent> events;
-
-    std::vector<HookEvent> Copy() {
-        std::lock_guard<std::mutex> guard(lock);
-        return events;
-    }
-};
-
-void AppendRecord(void* list, const HookEvent* event) {
-    auto* recorded = static_cast<RecordedList*>(list);
-    std::lock_guard<std::mutex> guard(recorded->lock);
-    recorded->events.push_back(*event);
-}
-void ClearRecords(void* list) {
-    auto* recorded = static_cast<RecordedList*>(list);
-    std::lock_guard<std::mutex> guard(recorded->lock);
-    recorded->events.clear();
-}
-
-bool HasKey(const std::vector<HookEvent>& records, uint32_t message, int key) {
-    for (const HookEvent& record : records) {
-        if (record.message == message && (record.paramL & 0xFF) == key) {
-            return true;
-        }
-    }
-    return false;
-}
-
 TEST_F(HookLibraries, RecordsTheUsersInputButNotItsOwn) {
     RecordedList recorded;
     const HookEventSink sink{&recorded, &AppendRecord, &ClearRecords};
@@ -527,10 +406,7 @@ TEST_F(HookLibraries, RecordsOnlyTheChosenKinds) {
     move.mi.dx = 100;
     move.mi.dwFlags = MOUSEEVENTF_MOVE;
     Send({move, UserKey('K', false), UserKey('K', true)});
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!HasKey(recorded.Copy(), kKeyUp, 'K') && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    WaitForRecordedKey(recorded, kKeyUp, 'K');
     qjn.Bind<UnhookRecordHookFn>("UnhookRecordHook")();
     const std::vector<HookEvent>& records = recorded.events;
     EXPECT_TRUE(HasKey(records, kKeyUp, 'K'));

@@ -1,11 +1,13 @@
-// The hook thread's watchdog. Wine never drops a late hook as Windows does, so the test makes the
-// hook late itself and checks that the thread sets its hooks again and that they still work.
+// The hook thread's watchdog. Wine never drops a late hook as Windows does, so the tests make the
+// hook late themselves and check that the thread sets its hooks again and that they still work;
+// nor does Wine have a secure desktop, so a stand-in check moves the input away.
 #include "hooks/HookThread.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 namespace tessaly {
@@ -13,10 +15,12 @@ namespace {
 
 std::atomic<int> calls{0};
 std::atomic<DWORD> stallMs{0};
+std::atomic<DWORD> hookThreadId{0};
 
 // Counts the keys it sees; holds the hook thread up for `stallMs` once when asked to.
 LRESULT CALLBACK CountingProc(int code, WPARAM message, LPARAM data) {
     if (code == HC_ACTION && message == WM_KEYDOWN) {
+        hookThreadId = ::GetCurrentThreadId();
         ++calls;
         ::Sleep(stallMs.exchange(0));
     }
@@ -44,14 +48,22 @@ template <typename Condition> bool WaitFor(Condition condition) {
     return true;
 }
 
+// Holds the hook thread up longer than the watchdog lets it be late.
+void StallTheHookThread() {
+    stallMs = 700;
+    PressKey(VK_F13);
+}
+
 TEST(HookThread, SetsItsHooksAgainAfterBeingLateAndTheyStillWork) {
     HookThread thread;
     calls = 0;
-    ASSERT_TRUE(thread.Start({{WH_KEYBOARD_LL, &CountingProc}}, {50, 200}));
+    std::atomic<int> told{0};
+    HookWatch watch{50, 200};
+    watch.inputOnDesktopOf = [](DWORD) { return true; };
+    ASSERT_TRUE(thread.Start({{WH_KEYBOARD_LL, &CountingProc}}, watch, [&told] { ++told; }));
     EXPECT_EQ(thread.Installs(), 1);
 
-    stallMs = 700; // longer than the watchdog lets the thread be late
-    PressKey(VK_F13);
+    StallTheHookThread();
     ASSERT_TRUE(WaitFor([&] { return thread.Installs() >= 2; }))
         << "no re-installation after a late answer";
 
@@ -62,9 +74,63 @@ TEST(HookThread, SetsItsHooksAgainAfterBeingLateAndTheyStillWork) {
     // An answering thread is left alone: a few more watch intervals add no installation.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(thread.Installs(), installsAfterStall);
+    EXPECT_EQ(told, 0) << "hooks set again see the input: nothing is lost";
 
     thread.Stop();
     EXPECT_FALSE(thread.Running());
+}
+
+TEST(HookThread, TellsOnceWhenDroppedHooksCannotBeSetAgain) {
+    std::atomic<bool> refuse{false};
+    std::atomic<int> attempts{0};
+    std::atomic<int> told{0};
+    HookWatch watch{50, 200};
+    watch.inputOnDesktopOf = [](DWORD) { return true; };
+    watch.setHook = [&](int kind, HOOKPROC procedure) -> HHOOK {
+        ++attempts;
+        return refuse ? nullptr : SetLowLevelHook(kind, procedure);
+    };
+    HookThread thread;
+    ASSERT_TRUE(thread.Start({{WH_KEYBOARD_LL, &CountingProc}}, watch, [&told] { ++told; }));
+    refuse = true;
+
+    StallTheHookThread();
+    ASSERT_TRUE(WaitFor([&] { return told > 0; })) << "a refused re-installation went unreported";
+    // Later refusals are not told again; the hooks held before stay and the thread goes on.
+    StallTheHookThread();
+    ASSERT_TRUE(WaitFor([&] { return attempts >= 3; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(thread.Installs(), 1) << "a refused re-installation counts as none";
+    EXPECT_TRUE(thread.Running());
+    thread.Stop();
+}
+
+TEST(HookThread, TellsOnceWhenTheInputLeavesTheHookThreadsDesktop) {
+    std::atomic<bool> inputStays{true};
+    std::atomic<int> asked{0};
+    std::atomic<DWORD> askedAbout{0};
+    std::atomic<int> told{0};
+    HookWatch watch{20, 200};
+    watch.inputOnDesktopOf = [&](DWORD threadId) {
+        askedAbout = threadId;
+        ++asked;
+        return inputStays.load();
+    };
+    HookThread thread;
+    calls = 0;
+    ASSERT_TRUE(thread.Start({{WH_KEYBOARD_LL, &CountingProc}}, watch, [&told] { ++told; }));
+    PressKey(VK_F15);
+    ASSERT_TRUE(WaitFor([&] { return calls > 0 && asked >= 3; }));
+    EXPECT_EQ(told, 0) << "told while the input stayed";
+    EXPECT_EQ(askedAbout, hookThreadId) << "the desktop asked about is not the hook thread's";
+
+    inputStays = false;
+    ASSERT_TRUE(WaitFor([&] { return told > 0; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(thread.Running()) << "the starter decides when the hooks go";
+    thread.Stop();
 }
 
 TEST(HookThread, StartFailsWithoutAThreadWhenAHookCannotBeSet) {
@@ -72,6 +138,30 @@ TEST(HookThread, StartFailsWithoutAThreadWhenAHookCannotBeSet) {
     EXPECT_FALSE(thread.Start({{WH_KEYBOARD_LL, &CountingProc}, {-42, &CountingProc}}));
     EXPECT_FALSE(thread.Running());
     EXPECT_EQ(thread.Installs(), 0);
+}
+
+TEST(InputOnDesktopOf, SeesTheInputOnThisDesktopButNotOnAnother) {
+    EXPECT_TRUE(InputOnDesktopOf(::GetCurrentThreadId()));
+
+    HDESK other =
+        ::CreateDesktopA("TessalyHookTestDesktop", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+    ASSERT_NE(other, nullptr);
+    HANDLE done = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::promise<DWORD> moved;
+    // A fresh thread without windows or hooks may move to another desktop.
+    std::thread elsewhere([&] {
+        moved.set_value(::SetThreadDesktop(other) ? ::GetCurrentThreadId() : 0);
+        ::WaitForSingleObject(done, INFINITE);
+    });
+    const DWORD threadId = moved.get_future().get();
+    EXPECT_NE(threadId, 0u) << "the thread could not move to the other desktop";
+    if (threadId != 0) {
+        EXPECT_FALSE(InputOnDesktopOf(threadId));
+    }
+    ::SetEvent(done);
+    elsewhere.join();
+    ::CloseHandle(done);
+    ::CloseDesktop(other);
 }
 
 } // namespace

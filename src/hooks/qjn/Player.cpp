@@ -5,6 +5,8 @@
 #include "Pacing.h"
 #include "language/EventRecord.h"
 
+#include <algorithm>
+
 namespace tessaly::qjn {
 
 namespace {
@@ -21,7 +23,8 @@ bool IsInput(const HookEvent& event) {
 
 } // namespace
 
-Player::Player() : stopEvent_(::CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+Player::Player(HookWatch watch)
+    : watch_(std::move(watch)), stopEvent_(::CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
 
 Player::~Player() {
     Stop();
@@ -47,6 +50,8 @@ bool Player::Start(HWND mainWindow, const HookMacro& macro, int startIndex, HWND
     startIndex_ = startIndex < 0 ? 0 : static_cast<size_t>(startIndex);
     mainWindow_ = mainWindow;
     progressWindow_ = progressWindow;
+    checked_ = false;
+    cancelled_ = false;
     ::ResetEvent(stopEvent_);
     running_ = true;
     thread_ = std::thread([this] { Run(); });
@@ -60,8 +65,44 @@ void Player::Stop() {
     }
 }
 
-bool Player::Wait(uint32_t milliseconds) const {
-    return ::WaitForSingleObject(stopEvent_, milliseconds) == WAIT_TIMEOUT;
+bool Player::Wait(uint32_t milliseconds) {
+    // A long wait (a recorded pause, a Delay command) is cut into intervals, so that a taken
+    // desktop ends it as soon as it is seen.
+    for (;;) {
+        if (InputTaken()) {
+            return false;
+        }
+        const uint32_t slice =
+            std::min<uint32_t>(milliseconds, std::max<DWORD>(watch_.intervalMs, 1));
+        if (::WaitForSingleObject(stopEvent_, slice) != WAIT_TIMEOUT) {
+            return false;
+        }
+        milliseconds -= slice;
+        if (milliseconds == 0) {
+            return true;
+        }
+    }
+}
+
+bool Player::InputTaken() {
+    if (cancelled_) {
+        return true;
+    }
+    // At most once per interval, so that a fast playback pays nothing for it.
+    const auto now = std::chrono::steady_clock::now();
+    if (checked_ && now - lastCheck_ < std::chrono::milliseconds(watch_.intervalMs)) {
+        return false;
+    }
+    checked_ = true;
+    lastCheck_ = now;
+    if (watch_.inputOnDesktopOf(::GetCurrentThreadId())) {
+        return false;
+    }
+    cancelled_ = true;
+    if (mainWindow_ != nullptr) {
+        ::PostMessageA(mainWindow_, WM_CANCELJOURNAL, 0, 0);
+    }
+    return true;
 }
 
 void Player::PostProgress(size_t index, int& lastPosition) const {

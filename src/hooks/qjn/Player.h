@@ -2,17 +2,22 @@
 #pragma once
 
 #include "../HookApi.h"
+#include "../HookThread.h"
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace tessaly::qjn {
 
+// When the user's input is taken away from the playback (Ctrl+Alt+Del, the lock screen, a secure
+// prompt), the input it would send goes nowhere: it posts WM_CANCELJOURNAL to the main window
+// and ends as if unhooked. The desktop is checked at most once per interval of `watch`.
 class Player {
   public:
-    Player();
+    explicit Player(HookWatch watch = {});
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
     ~Player();
@@ -34,7 +39,9 @@ class Player {
     void Finish(uint32_t kind, size_t index);
     // Sends one input event or performs one command; false when stopped meanwhile.
     bool Play(const Event& event);
-    bool Wait(uint32_t milliseconds) const;
+    // Also false, after telling the main window, when the input has been taken away.
+    bool Wait(uint32_t milliseconds);
+    bool InputTaken();
     void PostProgress(size_t index, int& lastPosition) const;
 
     std::vector<Event> events_;
@@ -42,6 +49,10 @@ class Player {
     size_t startIndex_ = 0;
     HWND mainWindow_ = nullptr;
     HWND progressWindow_ = nullptr;
+    HookWatch watch_;
+    bool checked_ = false;
+    std::chrono::steady_clock::time_point lastCheck_;
+    bool cancelled_ = false;
     HANDLE stopEvent_;
     std::atomic<bool> running_{false};
     std::thread thread_;

@@ -1,6 +1,5 @@
 #include "Recorder.h"
 
-#include "../HookThread.h"
 #include "../LowLevelKeys.h"
 #include "language/EventRecord.h"
 
@@ -77,7 +76,8 @@ HookEvent KeyRecord(uint32_t message, const KBDLLHOOKSTRUCT& key, uint32_t windo
             nullptr};
 }
 
-bool StartRecording(const HookEventSink& sink, bool keyboard, bool mouse) {
+bool StartRecording(HWND owner, const HookEventSink& sink, bool keyboard, bool mouse,
+                    HookWatch watch) {
     Recording& recording = CurrentRecording();
     recording.thread.Stop();
     if (sink.append == nullptr || (!keyboard && !mouse)) {
@@ -91,7 +91,11 @@ bool StartRecording(const HookEventSink& sink, bool keyboard, bool mouse) {
     if (mouse) {
         hooks.push_back({WH_MOUSE_LL, &MouseProc});
     }
-    return recording.thread.Start(std::move(hooks));
+    std::function<void()> cancel;
+    if (owner != nullptr) {
+        cancel = [owner] { ::PostMessageA(owner, WM_CANCELJOURNAL, 0, 0); };
+    }
+    return recording.thread.Start(std::move(hooks), std::move(watch), std::move(cancel));
 }
 
 void StopRecording() {

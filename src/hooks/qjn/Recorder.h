@@ -2,6 +2,7 @@
 #pragma once
 
 #include "../HookApi.h"
+#include "../HookThread.h"
 
 #include <cstdint>
 
@@ -14,7 +15,11 @@ namespace tessaly::qjn {
 HookEvent KeyRecord(uint32_t message, const KBDLLHOOKSTRUCT& key, uint32_t window);
 
 // Starts recording into `sink`; false when a hook cannot be set or nothing is to be recorded.
-bool StartRecording(const HookEventSink& sink, bool keyboard, bool mouse);
+// When the user's input is taken away from the recording (Ctrl+Alt+Del, the lock screen, a
+// secure prompt, or hooks that cannot be set again), WM_CANCELJOURNAL is posted to `owner` once;
+// the recording goes on until StopRecording, and what it recorded stays in the sink.
+bool StartRecording(HWND owner, const HookEventSink& sink, bool keyboard, bool mouse,
+                    HookWatch watch = {});
 // Ends recording; no event reaches the sink after it returns.
 void StopRecording();
 

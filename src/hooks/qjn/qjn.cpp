@@ -23,9 +23,9 @@ const StandardMessageClassifier kClassifier;
 
 extern "C" {
 
-int InstallRecordHook(HWND, const HookEventSink* sink, int recordKeyboard, int recordMouse) {
+int InstallRecordHook(HWND owner, const HookEventSink* sink, int recordKeyboard, int recordMouse) {
     return sink != nullptr &&
-                   tessaly::qjn::StartRecording(*sink, recordKeyboard != 0, recordMouse != 0)
+                   tessaly::qjn::StartRecording(owner, *sink, recordKeyboard != 0, recordMouse != 0)
                ? 1
                : 0;
 }

@@ -1,0 +1,187 @@
+#include "MacroPageWin32.h"
+
+#include "../playback/PlaybackEngine.h"
+#include "../resources/resource.h"
+#include "../ui/DialogWin32.h"
+#include "../ui/MessageBoxWin32.h"
+#include "RepeatDlgWin32.h"
+
+#include <commctrl.h>
+
+namespace tessaly {
+
+namespace {
+
+constexpr int kSlowest = 1;
+constexpr int kFastest = 11;
+// Where the slider rests while the recorded timing is used.
+constexpr int kMiddleSpeed = 6;
+
+bool IsChecked(HWND page, int id) {
+    return ::IsDlgButtonChecked(page, id) == BST_CHECKED;
+}
+
+void Check(HWND page, int id, bool checked) {
+    ::CheckDlgButton(page, id, checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+} // namespace
+
+CMacroPage::CMacroPage(WizardContext& wizard, RecordingHost& host, const Settings& settings)
+    : CSkinPropertyPage(IDD_MACRO_PAGE), wizard_(wizard), host_(host), settings_(settings) {}
+
+HWND CMacroPage::RecordingWindow() const {
+    return Sheet();
+}
+
+BOOL CMacroPage::OnInitDialog() {
+    recordKeyboard = 1;
+    recordMouse = 1;
+    if (wizard_.Mode() == kWizardCreating) {
+        recordMouse = settings_.recordMouse;
+        recordKeyboard = settings_.recordKeyboard;
+        repeatCount = settings_.repeatCount;
+    }
+    ::SetDlgItemTextA(Handle(), IDC_STOP_KEY_LABEL, host_.StopHotKeyText().c_str());
+    labelFont_ = MakeBold(Item(IDC_STOP_KEY_LABEL));
+    recordFont_ = MakeBold(Item(IDC_RECORD));
+    editFont_ = MakeBold(Item(IDC_RECORD_CREATE_EDIT));
+    ::SendDlgItemMessageW(Handle(), IDC_SPEED, TBM_SETRANGE, TRUE, MAKELPARAM(kSlowest, kFastest));
+    // Typing a macro by hand arrives with the macro editor.
+    ::EnableWindow(Item(IDC_RECORD_CREATE_EDIT), FALSE);
+    ShowMembers();
+    ShowRepeatSummary();
+    return TRUE;
+}
+
+void CMacroPage::ShowMembers() {
+    Check(Handle(), IDC_RECORD_KEYBOARD, recordKeyboard != 0);
+    Check(Handle(), IDC_RECORD_MOUSE, recordMouse != 0);
+    Check(Handle(), IDC_SHOW_PROGRESS, showProgress != 0);
+    Check(Handle(), IDC_RECORDED_SPEED, speed == 0);
+    ::SendDlgItemMessageW(Handle(), IDC_SPEED, TBM_SETPOS, TRUE, speed != 0 ? speed : kMiddleSpeed);
+    ApplyRecordedSpeed();
+}
+
+void CMacroPage::ReadControls() {
+    recordKeyboard = IsChecked(Handle(), IDC_RECORD_KEYBOARD) ? 1 : 0;
+    recordMouse = IsChecked(Handle(), IDC_RECORD_MOUSE) ? 1 : 0;
+    showProgress = IsChecked(Handle(), IDC_SHOW_PROGRESS) ? 1 : 0;
+    speed = IsChecked(Handle(), IDC_RECORDED_SPEED)
+                ? 0
+                : static_cast<int>(::SendDlgItemMessageW(Handle(), IDC_SPEED, TBM_GETPOS, 0, 0));
+}
+
+// The slider only means something while the recorded timing is not used.
+void CMacroPage::ApplyRecordedSpeed() {
+    const BOOL sliderUsed = IsChecked(Handle(), IDC_RECORDED_SPEED) ? FALSE : TRUE;
+    for (const int id : {IDC_SPEED, IDC_SPEED_SLOW, IDC_SPEED_FAST}) {
+        ::EnableWindow(Item(id), sliderUsed);
+    }
+}
+
+void CMacroPage::ShowRepeatSummary() {
+    const std::string summary =
+        RepeatSummaryText(repeatType, repeatCount, repeatHours, repeatMinutes, repeatSeconds);
+    ::SetDlgItemTextA(Handle(), IDC_REPEAT_SUMMARY, summary.c_str());
+}
+
+// A new macro needs something recorded before it can go on; an edited one may keep its events
+// as they are. A macro that activates a program may go either way.
+void CMacroPage::UpdateWizardButtons() {
+    DWORD buttons = PSWIZB_BACK | PSWIZB_NEXT;
+    if (events.empty() && !wizard_.HasActivation()) {
+        buttons = wizard_.Mode() == kWizardCreating ? PSWIZB_BACK : PSWIZB_NEXT;
+    }
+    PropSheet_SetWizButtons(Sheet(), buttons);
+}
+
+bool CMacroPage::OnSetActive() {
+    UpdateWizardButtons();
+    ::EnableWindow(Item(IDC_RECORD), TRUE);
+    ::EnableWindow(Item(IDC_RECORD_CLEAR), events.empty() ? FALSE : TRUE);
+    return true;
+}
+
+bool CMacroPage::OnCommand(int id, int code) {
+    if (code != BN_CLICKED) {
+        return false;
+    }
+    switch (id) {
+    case IDC_RECORDED_SPEED:
+        ApplyRecordedSpeed();
+        return true;
+    case IDC_RECORD:
+        Record();
+        return true;
+    case IDC_RECORD_CLEAR:
+        Clear();
+        return true;
+    case IDC_REPEAT_BUTTON:
+        EditRepeat();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMacroPage::Record() {
+    ReadControls();
+    if (recordKeyboard == 0 && recordMouse == 0) {
+        ErrorBox(Handle(), "Please check the types of events to record, keyboard and/or mouse.");
+        return;
+    }
+    events.clear();
+    if (!host_.StartRecording(*this, events, recordKeyboard != 0, recordMouse != 0)) {
+        ErrorBox(Handle(), "Unable to set the hook.");
+        return;
+    }
+    for (const int id : {IDC_RECORD, IDC_RECORD_CLEAR, IDC_RECORD_CREATE_EDIT}) {
+        ::EnableWindow(Item(id), FALSE);
+    }
+}
+
+void CMacroPage::RecordingEnded() {
+    ::EnableWindow(Item(IDC_RECORD), TRUE);
+    ::EnableWindow(Item(IDC_RECORD_CLEAR), events.empty() ? FALSE : TRUE);
+    UpdateWizardButtons();
+}
+
+void CMacroPage::Clear() {
+    events.clear();
+    macroText.clear();
+    ::EnableWindow(Item(IDC_RECORD_CLEAR), FALSE);
+    if (!wizard_.HasActivation()) {
+        PropSheet_SetWizButtons(Sheet(), PSWIZB_BACK);
+    }
+}
+
+void CMacroPage::EditRepeat() {
+    CRepeatDlg dialog(host_.StopHotKeyText(), host_.ProfilePath());
+    dialog.repeatType = repeatType;
+    dialog.repeatCount = repeatCount;
+    dialog.repeatHours = repeatHours;
+    dialog.repeatMinutes = repeatMinutes;
+    dialog.repeatSeconds = repeatSeconds;
+    if (dialog.DoModal(Handle()) != IDOK) {
+        return;
+    }
+    repeatType = dialog.repeatType;
+    repeatCount = dialog.repeatCount;
+    repeatHours = dialog.repeatHours;
+    repeatMinutes = dialog.repeatMinutes;
+    repeatSeconds = dialog.repeatSeconds;
+    ShowRepeatSummary();
+}
+
+LRESULT CMacroPage::OnWizardNext() {
+    ReadControls();
+    return 0;
+}
+
+LRESULT CMacroPage::OnWizardBack() {
+    ReadControls();
+    return wizard_.HasActivation() ? IDD_ACTIVATE_PAGE : wizard_.GoBackToTriggerValuePage();
+}
+
+} // namespace tessaly

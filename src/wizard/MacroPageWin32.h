@@ -1,0 +1,62 @@
+// "Record a macro": the wizard's page that records a keystroke macro's events and sets how it
+// plays back (speed, progress window, repeats).
+#pragma once
+
+#include "../app/Settings.h"
+#include "../skins/SkinPropertySheetWin32.h"
+#include "../store/MacroRecord.h"
+#include "../ui/HandlesWin32.h"
+#include "RecordingWin32.h"
+#include "WizardContext.h"
+
+#include <string>
+
+namespace tessaly {
+
+class CMacroPage : public CSkinPropertyPage, public RecordingTarget {
+  public:
+    // `settings` gives a new macro's recording options.
+    CMacroPage(WizardContext& wizard, RecordingHost& host, const Settings& settings);
+
+    EventList events;
+    std::string macroText;
+    // 0: the recorded timing; 1 slow to 11 fast.
+    int speed = 0;
+    int recordKeyboard = 1;
+    int recordMouse = 1;
+    int showProgress = 0;
+    int repeatType = kRepeatCount;
+    int repeatCount = 1;
+    int repeatHours = 0;
+    int repeatMinutes = 0;
+    int repeatSeconds = 0;
+
+    HWND RecordingWindow() const override;
+    void RecordingEnded() override;
+
+  protected:
+    BOOL OnInitDialog() override;
+    bool OnCommand(int id, int code) override;
+    bool OnSetActive() override;
+    LRESULT OnWizardNext() override;
+    LRESULT OnWizardBack() override;
+
+  private:
+    void ShowMembers();
+    void ReadControls();
+    void ApplyRecordedSpeed();
+    void ShowRepeatSummary();
+    void UpdateWizardButtons();
+    void Record();
+    void Clear();
+    void EditRepeat();
+
+    WizardContext& wizard_;
+    RecordingHost& host_;
+    const Settings& settings_;
+    UniqueFont labelFont_;
+    UniqueFont recordFont_;
+    UniqueFont editFont_;
+};
+
+} // namespace tessaly
