@@ -42,23 +42,6 @@ TEST_F(Playback, TheHotKeyPlaysTheMacroAndTheTriggersAreArmedAgainAfterwards) {
               TypingRow("Ctrl + F6", "xy").record.events->events);
 }
 
-// A program started by the test whose hot keys armed; the main window's handle.
-HWND StartArmed(const StartedProgram& program, WORD hotKey) {
-    if (!program.Settled()) {
-        ADD_FAILURE() << "the program did not settle";
-        return nullptr;
-    }
-    const HWND window = program.WaitForMainWindow();
-    EXPECT_NE(window, nullptr);
-    EXPECT_TRUE(WaitUntil([&] { return HotKeyTaken(hotKey); })) << "the hot key is not armed";
-    return window;
-}
-
-bool BringToFront(HWND window) {
-    ::SetForegroundWindow(window);
-    return WaitUntil([&] { return ::GetForegroundWindow() == window; });
-}
-
 RegistryValue TextValue(const std::string& text) {
     return {REG_SZ, std::vector<BYTE>(text.c_str(), text.c_str() + text.size() + 1)};
 }

@@ -660,4 +660,21 @@ inline void PressHotKey(WORD key) {
     ::SendInput(4, keys, sizeof(INPUT));
 }
 
+// A program started by the test whose hot keys armed; the main window's handle.
+inline HWND StartArmed(const StartedProgram& program, WORD hotKey) {
+    if (!program.Settled()) {
+        ADD_FAILURE() << "the program did not settle";
+        return nullptr;
+    }
+    const HWND window = program.WaitForMainWindow();
+    EXPECT_NE(window, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return HotKeyTaken(hotKey); })) << "the hot key is not armed";
+    return window;
+}
+
+inline bool BringToFront(HWND window) {
+    ::SetForegroundWindow(window);
+    return WaitUntil([&] { return ::GetForegroundWindow() == window; });
+}
+
 } // namespace tessaly::e2e
