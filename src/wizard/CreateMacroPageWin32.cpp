@@ -14,10 +14,10 @@ struct MacroType {
 };
 
 constexpr std::array<MacroType, 4> kMacroTypes = {{
-    {IDC_TYPE_PROGRAM, "Program"},
-    {IDC_TYPE_RECORD, "Macro"},
-    {IDC_TYPE_ACTIVATE, "Macro"},
-    {IDC_TYPE_MENU, "Menu"},
+    {IDC_TYPE_PROGRAM, kTypeProgram},
+    {IDC_TYPE_RECORD, kTypeMacro},
+    {IDC_TYPE_ACTIVATE, kTypeMacro},
+    {IDC_TYPE_MENU, kTypeMenu},
 }};
 
 const MacroType* FindMacroType(int button) {

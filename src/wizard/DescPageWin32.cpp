@@ -21,14 +21,14 @@ bool CDescPage::OnSetActive() {
 
 // Back goes to the page that made the macro's content.
 LRESULT CDescPage::OnWizardBack() {
-    const std::string& type = context_.TypeText();
-    if (type == "Program") {
+    switch (ContentKindOfTypeText(context_.TypeText())) {
+    case ContentKind::Programs:
         return IDD_CMDLIST_PAGE;
-    }
-    if (type == "Menu") {
+    case ContentKind::Menu:
         return IDD_CREATE_MENU_PAGE;
+    default:
+        return IDD_MACRO_PAGE;
     }
-    return IDD_MACRO_PAGE;
 }
 
 bool CDescPage::OnWizardFinish() {

@@ -29,7 +29,7 @@ BOOL CHotKeyPage::OnInitDialog() {
         ChooseSpecificProgram();
     }
     // A Program macro launches its programs whatever window is in front.
-    if (context.TypeText() == "Program") {
+    if (ContentKindOfTypeText(context.TypeText()) == ContentKind::Programs) {
         for (const int id :
              {IDC_ANY_PROGRAM, IDC_SPECIFIC_PROGRAM, IDC_WINDOW_TITLE, IDC_WINDOW_TITLE_LABEL}) {
             ::EnableWindow(Item(id), FALSE);

@@ -9,21 +9,6 @@ namespace {
 
 constexpr wchar_t kCaption[] = L"Macro Wizard";
 
-// The trigger choice page holds a radio button's id while creating and the macro's trigger kind
-// while editing.
-int TriggerKindOfChoice(int choice) {
-    switch (choice) {
-    case IDC_TRIGGER_ALPHA:
-    case kTriggerAlpha:
-        return kTriggerAlpha;
-    case IDC_TRIGGER_WINDOW:
-    case kTriggerWindow:
-        return kTriggerWindow;
-    default:
-        return kTriggerHotKey;
-    }
-}
-
 int RowImageFor(bool wasEnabled, int secure) {
     const int image = secure != 0 ? kImageSecure : kImageEnabled;
     return wasEnabled ? image : image | kImageDisabled;
@@ -67,14 +52,7 @@ LRESULT CMacroWizard::GoToContentPage() {
 }
 
 LRESULT CMacroWizard::GoBackToTriggerValuePage() {
-    switch (TriggerKindOfChoice(triggerPage_.choice)) {
-    case kTriggerAlpha:
-        return IDD_ALPHA_MACRO_PAGE;
-    case kTriggerWindow:
-        return IDD_WAIT_WINDOW_PAGE;
-    default:
-        return IDD_HOTKEY_PAGE;
-    }
+    return TriggerValuePageOf(triggerPage_.choice);
 }
 
 bool CMacroWizard::HasActivation() const {

@@ -42,7 +42,21 @@ bool IsOnlyWhiteSpace(std::string_view text) {
     return text.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
 }
 
+// The hot key, where a choice is of neither form.
+const TriggerChoice& TriggerChoiceOrHotKey(int choice) {
+    const TriggerChoice* found = FindTriggerChoice(choice);
+    return found ? *found : kTriggerChoices.front();
+}
+
 } // namespace
+
+int TriggerKindOfChoice(int choice) {
+    return TriggerChoiceOrHotKey(choice).triggerKind;
+}
+
+UINT TriggerValuePageOf(int choice) {
+    return TriggerChoiceOrHotKey(choice).valuePage;
+}
 
 CTriggerPage::CTriggerPage(WizardContext& context)
     : CSkinPropertyPage(IDD_TRIGGER_PAGE), context_(context) {}

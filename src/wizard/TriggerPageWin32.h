@@ -11,6 +11,11 @@
 
 namespace tessaly {
 
+// The trigger kind (1, 2 or 3) a trigger choice stands for, and the dialog id of the page that
+// takes that trigger's value; a choice of neither form counts as the hot key.
+int TriggerKindOfChoice(int choice);
+UINT TriggerValuePageOf(int choice);
+
 class CTriggerPage : public CSkinPropertyPage {
   public:
     // The context must outlive the page.
