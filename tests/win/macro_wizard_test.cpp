@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tessaly {
@@ -370,6 +371,64 @@ TEST_F(MacroWizard, ProgramMacroListsItsProgramsInOrder) {
     EXPECT_EQ(added->record.programs->entries,
               (std::vector<ProgramEntry>{{"C:\\Tools\\first.exe", "/x", 1}}));
     EXPECT_FALSE(added->record.events);
+}
+
+// The recording page starts from the user's playback settings, reads the speed back from its
+// controls, and Clear takes the recording away again.
+TEST_F(MacroWizard, RecordingPageShowsAndReadsThePlaybackSettings) {
+    settings.playbackSpeed = 0;
+    settings.repeatType = kRepeatForTime;
+    settings.repeatHours = 1;
+    settings.repeatMinutes = 2;
+    settings.repeatSeconds = 3;
+    const auto speedControlsEnabled = [](HWND page) {
+        return std::string(::IsWindowEnabled(::GetDlgItem(page, IDC_SPEED)) ? "slider " : "") +
+               (::IsWindowEnabled(::GetDlgItem(page, IDC_SPEED_SLOW)) ? "slow " : "") +
+               (::IsWindowEnabled(::GetDlgItem(page, IDC_SPEED_FAST)) ? "fast" : "");
+    };
+    ModalScript script;
+    script.Then(kTypePage, [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
+        .Then(kTriggerPage, [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
+        .Then(kHotKeyPage, [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
+        .Then(kRecordPage, [&](HWND sheet) {
+            const HWND page = Page(sheet);
+            EXPECT_EQ(ControlText(::GetDlgItem(page, IDC_STOP_KEY_LABEL)), "Pause");
+            EXPECT_EQ(ControlText(::GetDlgItem(page, IDC_REPEAT_SUMMARY)), "for  1:02:03");
+            EXPECT_EQ(::IsDlgButtonChecked(page, IDC_RECORDED_SPEED), BST_CHECKED);
+            EXPECT_EQ(speedControlsEnabled(page), "");
+            EXPECT_EQ(::SendDlgItemMessageW(page, IDC_SPEED, TBM_GETPOS, 0, 0), 6);
+            EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page, IDC_RECORD_CREATE_EDIT)));
+            Click(sheet, IDC_RECORDED_SPEED);
+            EXPECT_EQ(speedControlsEnabled(page), "slider slow fast");
+            ::SendDlgItemMessageW(page, IDC_SPEED, TBM_SETPOS, TRUE, 9);
+            Click(sheet, IDC_RECORD);
+        });
+    script.Then(kRecordPage, [this](HWND) { host.recording->RecordingEnded(); })
+        .Then(kRecordPage,
+              [](HWND sheet) {
+                  Click(sheet, IDC_RECORD_CLEAR);
+                  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(Page(sheet), IDC_RECORD_CLEAR)));
+              })
+        .Then(kRecordPage,
+              [](HWND sheet) {
+                  // Nothing recorded any more: a new macro cannot go on.
+                  EXPECT_EQ(WizardButtons(sheet), "B");
+                  Click(sheet, IDC_RECORD);
+              })
+        .Then(kRecordPage, [this](HWND) { host.recording->RecordingEnded(); })
+        .Then(kRecordPage, [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); });
+    Describe(script, "Timed");
+    std::optional<MacroRow> added;
+    script.Run([&] { added = wizard.AddMacro(nullptr, "December 15, 2026"); });
+
+    ASSERT_TRUE(added.has_value());
+    ASSERT_TRUE(added->record.events);
+    const CMacroEvents& content = *added->record.events;
+    EXPECT_EQ(content.speed, 9);
+    EXPECT_EQ(content.repeatType, kRepeatForTime);
+    EXPECT_EQ(std::tuple(content.repeatHours, content.repeatMinutes, content.repeatSeconds),
+              std::tuple(1, 2, 3));
+    EXPECT_EQ(content.events.size(), 2u);
 }
 
 } // namespace

@@ -882,5 +882,131 @@ TEST_F(MainWindow, EditWantsASelectionThenSavesTheChangedMacro) {
     EXPECT_EQ(saved.Row(0).record.trigger, "Ctrl + Q");
 }
 
+TEST_F(MainWindow, EditingAScheduledMacroUpdatesItsSchedulerEntry) {
+    ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    test::FakeScheduler scheduler;
+    scheduler.answer = test::Answer(VT_I4, 7);
+    {
+        test::RegisteredScheduler registered(scheduler);
+        ASSERT_TRUE(registered.Registered());
+        MacroRow row = KeystrokeRow("Ctrl + F5", "Nightly", {MacroEvent(EventMsg{kKeyDown, 'Q'})});
+        row.record.scheduleId = 7;
+        const std::string file = WriteMacros("scheduled.tsy", {std::move(row)});
+        Open(file);
+        Select(0);
+        test::ModalScript script;
+        script.Then("Select a hot key", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
+            .Then("Record a macro", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
+            .Then("Enter a description", [](HWND sheet) {
+                ::SetDlgItemTextA(CurrentPage(sheet), IDC_DESCRIPTION, "Every night");
+                PressSheet(sheet, PSBTN_FINISH);
+            });
+        script.Run([&] { Command(IDC_EDIT); });
+        window_.reset();
+        ASSERT_EQ(scheduler.calls.size(), 2u);
+        EXPECT_EQ(scheduler.calls[0].id, 5);
+        EXPECT_EQ(scheduler.calls[1].id, 3);
+        EXPECT_EQ(scheduler.calls[1].arguments,
+                  (std::vector<std::string>{
+                      "text:" + ProgramPath(), "text:" + RunCommandTail("Ctrl + F5", file),
+                      "flag:false", "number:7", "text:Every night", "flag:false"}));
+    }
+    ::CoUninitialize();
+}
+
+// The recording page's refusals: no kind of event chosen, and no hook library to record with.
+// Either way the wizard stays in view with nothing recorded.
+TEST_F(MainWindow, RecordingThatCannotStartSaysWhyAndKeepsTheWizardShown) {
+    Open(WriteMacros("nohook.tsy", {}));
+    std::vector<std::string> said;
+    HWND recordingSheet = nullptr;
+    test::ModalScript script;
+    script
+        .Then("Create Macro",
+              [](HWND sheet) {
+                  ::SendDlgItemMessageW(CurrentPage(sheet), IDC_TYPE_RECORD, BM_CLICK, 0, 0);
+                  PressSheet(sheet, PSBTN_NEXT);
+              })
+        .Then("Choose a Trigger", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
+        .Then("Select a hot key", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
+        .Then("Record a macro",
+              [&](HWND sheet) {
+                  recordingSheet = sheet;
+                  const HWND page = CurrentPage(sheet);
+                  ::CheckDlgButton(page, IDC_RECORD_KEYBOARD, BST_UNCHECKED);
+                  ::CheckDlgButton(page, IDC_RECORD_MOUSE, BST_UNCHECKED);
+                  test::Press(page, IDC_RECORD);
+              })
+        .Then("Error",
+              [&](HWND box) {
+                  said.push_back(test::MessageBoxText(box));
+                  test::Press(box, IDOK);
+              })
+        .Then("Record a macro",
+              [](HWND sheet) {
+                  const HWND page = CurrentPage(sheet);
+                  ::CheckDlgButton(page, IDC_RECORD_KEYBOARD, BST_CHECKED);
+                  test::Press(page, IDC_RECORD);
+              })
+        .Then("Error",
+              [&](HWND box) {
+                  said.push_back(test::MessageBoxText(box));
+                  test::Press(box, IDOK);
+              })
+        .Then("Record a macro", [](HWND sheet) {
+            EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(CurrentPage(sheet), IDC_RECORD_CLEAR)));
+            PressSheet(sheet, PSBTN_CANCEL);
+        });
+    script.Run([&] { Command(IDC_ADD); });
+    EXPECT_EQ(said, (std::vector<std::string>{
+                        "Please check the types of events to record, keyboard and/or mouse.",
+                        "Unable to set the hook."}));
+    EXPECT_EQ(RowCount(), 0);
+}
+
+// Ctrl+Alt+Del during a recording: the hook library tells the window; the recording ends with
+// the message and keeps what was recorded before.
+TEST_F(MainWindow, AnInterruptedRecordingKeepsWhatWasRecorded) {
+    fs::copy_file(TESSALY_QJN_PATH, folder_ + "qjn.dll");
+    fs::copy_file(TESSALY_QKN_PATH, folder_ + "qkn.dll");
+    Open(WriteMacros("interrupted.tsy", {}));
+    std::string said;
+    bool clearOffered = false;
+    test::ModalScript script;
+    script
+        .Then("Create Macro",
+              [](HWND sheet) {
+                  ::SendDlgItemMessageW(CurrentPage(sheet), IDC_TYPE_RECORD, BM_CLICK, 0, 0);
+                  PressSheet(sheet, PSBTN_NEXT);
+              })
+        .Then("Choose a Trigger", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
+        .Then("Select a hot key", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
+        .Then("Record a macro",
+              [&](HWND sheet) {
+                  ::SendDlgItemMessageW(CurrentPage(sheet), IDC_RECORD, BM_CLICK, 0, 0);
+                  Type('Q');
+                  ::PostMessageW(window_->Handle(), WM_CANCELJOURNAL, 0, 0);
+              })
+        .Then("Vandrisko",
+              [&](HWND box) {
+                  said = test::MessageBoxText(box);
+                  test::Press(box, IDOK);
+              })
+        .Then("Record a macro",
+              [&](HWND sheet) {
+                  clearOffered =
+                      ::IsWindowEnabled(::GetDlgItem(CurrentPage(sheet), IDC_RECORD_CLEAR)) != 0;
+                  PressSheet(sheet, PSBTN_NEXT);
+              })
+        .Then("Enter a description", [](HWND sheet) { PressSheet(sheet, PSBTN_FINISH); });
+    script.Run([&] { Command(IDC_ADD); });
+    EXPECT_EQ(said, "Your macro recording was interrupted by either a <Ctrl>+<Esc>, "
+                    "<Ctrl>+<Alt>+<Del>, or <Alt>+<Esc>.  Due to a limitation of Windows "
+                    "Vandrisko is not able to record these keystrokes.  You recording will be "
+                    "stopped.");
+    EXPECT_TRUE(clearOffered);
+    ASSERT_EQ(RowCount(), 1);
+}
+
 } // namespace
 } // namespace tessaly
