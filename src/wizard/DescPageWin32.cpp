@@ -21,14 +21,7 @@ bool CDescPage::OnSetActive() {
 
 // Back goes to the page that made the macro's content.
 LRESULT CDescPage::OnWizardBack() {
-    switch (ContentKindOfTypeText(context_.TypeText())) {
-    case ContentKind::Programs:
-        return IDD_CMDLIST_PAGE;
-    case ContentKind::Menu:
-        return IDD_CREATE_MENU_PAGE;
-    default:
-        return IDD_MACRO_PAGE;
-    }
+    return ContentPageOf(context_.TypeText());
 }
 
 bool CDescPage::OnWizardFinish() {

@@ -22,23 +22,12 @@ CMacroWizard::CMacroWizard(WizardHost& host, const MacroCollection& macros,
       macroPage_(*this, host, settings) {}
 
 LRESULT CMacroWizard::GoToContentPage() {
-    const ContentKind kind = ContentKindOfTypeText(typeText_);
     if (mode_ == kWizardEditing) {
         // An edited keystroke macro that activates something passes the activate page, which
         // follows in the sheet; the other types have a single content page there.
-        if (HasActivation()) {
-            return 0;
-        }
-        switch (kind) {
-        case ContentKind::Programs:
-            return IDD_CMDLIST_PAGE;
-        case ContentKind::Menu:
-            return IDD_CREATE_MENU_PAGE;
-        default:
-            return IDD_MACRO_PAGE;
-        }
+        return HasActivation() ? 0 : ContentPageOf(typeText_);
     }
-    if (kind == ContentKind::Programs) {
+    if (ContentKindOfTypeText(typeText_) == ContentKind::Programs) {
         return IDD_CMDLIST_PAGE;
     }
     switch (createPage_.choice) {

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "../language/KeyVocabulary.h"
+#include "../resources/resource.h"
 #include "../store/MacroCollection.h"
 #include "../store/MacroRecord.h"
 
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 namespace tessaly {
 
@@ -17,6 +19,19 @@ enum WizardModeValue : int {
     kWizardCreating = 1,
     kWizardEditing = 2,
 };
+
+// The page that gives a macro of this type text its content: the program list, the menu, or (for
+// a keystroke macro) the recording page.
+inline UINT ContentPageOf(std::string_view typeText) {
+    switch (ContentKindOfTypeText(typeText)) {
+    case ContentKind::Programs:
+        return IDD_CMDLIST_PAGE;
+    case ContentKind::Menu:
+        return IDD_CREATE_MENU_PAGE;
+    default:
+        return IDD_MACRO_PAGE;
+    }
+}
 
 class WizardContext {
   public:

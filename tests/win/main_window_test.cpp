@@ -800,6 +800,28 @@ void PressSheet(HWND sheet, WPARAM button) {
     ::PostMessageW(sheet, PSM_PRESSBUTTON, button, 0);
 }
 
+// Takes a new keystroke macro through the type, trigger and hot key pages to the recording page.
+test::ModalScript& ToRecordingPage(test::ModalScript& script) {
+    return script
+        .Then("Create Macro",
+              [](HWND sheet) {
+                  ::SendDlgItemMessageW(CurrentPage(sheet), IDC_TYPE_RECORD, BM_CLICK, 0, 0);
+                  PressSheet(sheet, PSBTN_NEXT);
+              })
+        .Then("Choose a Trigger", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
+        .Then("Select a hot key", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); });
+}
+
+// Changes only the description of an edited keystroke macro and finishes.
+void EditDescription(test::ModalScript& script, const char* description) {
+    script.Then("Select a hot key", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
+        .Then("Record a macro", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
+        .Then("Enter a description", [description](HWND sheet) {
+            ::SetDlgItemTextA(CurrentPage(sheet), IDC_DESCRIPTION, description);
+            PressSheet(sheet, PSBTN_FINISH);
+        });
+}
+
 bool HasKey(const EventList& events, unsigned key) {
     return std::any_of(events.begin(), events.end(), [key](const MacroEvent& event) {
         return (static_cast<unsigned>(event.msg.paramL) & 0xFF) == key &&
@@ -817,14 +839,7 @@ TEST_F(MainWindow, AddRecordsUntilTheStopKeyAndSavesTheNewMacro) {
     Open(file);
     bool hiddenWhileRecording = false;
     test::ModalScript script;
-    script
-        .Then("Create Macro",
-              [](HWND sheet) {
-                  ::SendDlgItemMessageW(CurrentPage(sheet), IDC_TYPE_RECORD, BM_CLICK, 0, 0);
-                  PressSheet(sheet, PSBTN_NEXT);
-              })
-        .Then("Choose a Trigger", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
-        .Then("Select a hot key", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
+    ToRecordingPage(script)
         .Then("Record a macro",
               [&](HWND sheet) {
                   ::SendDlgItemMessageW(CurrentPage(sheet), IDC_RECORD, BM_CLICK, 0, 0);
@@ -866,12 +881,7 @@ TEST_F(MainWindow, EditWantsASelectionThenSavesTheChangedMacro) {
 
     Select(0);
     test::ModalScript script;
-    script.Then("Select a hot key", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
-        .Then("Record a macro", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
-        .Then("Enter a description", [](HWND sheet) {
-            ::SetDlgItemTextA(CurrentPage(sheet), IDC_DESCRIPTION, "New");
-            PressSheet(sheet, PSBTN_FINISH);
-        });
+    EditDescription(script, "New");
     script.Run([&] { Command(IDC_EDIT); });
 
     EXPECT_EQ(Cell(0, 2), "New");
@@ -895,12 +905,7 @@ TEST_F(MainWindow, EditingAScheduledMacroUpdatesItsSchedulerEntry) {
         Open(file);
         Select(0);
         test::ModalScript script;
-        script.Then("Select a hot key", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
-            .Then("Record a macro", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
-            .Then("Enter a description", [](HWND sheet) {
-                ::SetDlgItemTextA(CurrentPage(sheet), IDC_DESCRIPTION, "Every night");
-                PressSheet(sheet, PSBTN_FINISH);
-            });
+        EditDescription(script, "Every night");
         script.Run([&] { Command(IDC_EDIT); });
         window_.reset();
         ASSERT_EQ(scheduler.calls.size(), 2u);
@@ -919,40 +924,27 @@ TEST_F(MainWindow, EditingAScheduledMacroUpdatesItsSchedulerEntry) {
 TEST_F(MainWindow, RecordingThatCannotStartSaysWhyAndKeepsTheWizardShown) {
     Open(WriteMacros("nohook.tsy", {}));
     std::vector<std::string> said;
-    HWND recordingSheet = nullptr;
+    const auto noteAndClose = [&](HWND box) {
+        said.push_back(test::MessageBoxText(box));
+        test::Press(box, IDOK);
+    };
     test::ModalScript script;
-    script
-        .Then("Create Macro",
-              [](HWND sheet) {
-                  ::SendDlgItemMessageW(CurrentPage(sheet), IDC_TYPE_RECORD, BM_CLICK, 0, 0);
-                  PressSheet(sheet, PSBTN_NEXT);
-              })
-        .Then("Choose a Trigger", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
-        .Then("Select a hot key", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
+    ToRecordingPage(script)
         .Then("Record a macro",
               [&](HWND sheet) {
-                  recordingSheet = sheet;
                   const HWND page = CurrentPage(sheet);
                   ::CheckDlgButton(page, IDC_RECORD_KEYBOARD, BST_UNCHECKED);
                   ::CheckDlgButton(page, IDC_RECORD_MOUSE, BST_UNCHECKED);
                   test::Press(page, IDC_RECORD);
               })
-        .Then("Error",
-              [&](HWND box) {
-                  said.push_back(test::MessageBoxText(box));
-                  test::Press(box, IDOK);
-              })
+        .Then("Error", noteAndClose)
         .Then("Record a macro",
               [](HWND sheet) {
                   const HWND page = CurrentPage(sheet);
                   ::CheckDlgButton(page, IDC_RECORD_KEYBOARD, BST_CHECKED);
                   test::Press(page, IDC_RECORD);
               })
-        .Then("Error",
-              [&](HWND box) {
-                  said.push_back(test::MessageBoxText(box));
-                  test::Press(box, IDOK);
-              })
+        .Then("Error", noteAndClose)
         .Then("Record a macro", [](HWND sheet) {
             EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(CurrentPage(sheet), IDC_RECORD_CLEAR)));
             PressSheet(sheet, PSBTN_CANCEL);
@@ -973,14 +965,7 @@ TEST_F(MainWindow, AnInterruptedRecordingKeepsWhatWasRecorded) {
     std::string said;
     bool clearOffered = false;
     test::ModalScript script;
-    script
-        .Then("Create Macro",
-              [](HWND sheet) {
-                  ::SendDlgItemMessageW(CurrentPage(sheet), IDC_TYPE_RECORD, BM_CLICK, 0, 0);
-                  PressSheet(sheet, PSBTN_NEXT);
-              })
-        .Then("Choose a Trigger", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
-        .Then("Select a hot key", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
+    ToRecordingPage(script)
         .Then("Record a macro",
               [&](HWND sheet) {
                   ::SendDlgItemMessageW(CurrentPage(sheet), IDC_RECORD, BM_CLICK, 0, 0);
