@@ -1,9 +1,10 @@
 #include "MacroAppWin32.h"
 
 #include "../mainwnd/MainDlgWin32.h"
-#include "../playback/ExportWin32.h"
 #include "../resources/resource.h"
-#include "ShellOpenWin32.h"
+#include "../system/ExportWin32.h"
+#include "../system/ProgramPathsWin32.h"
+#include "../system/ShellOpenWin32.h"
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -13,11 +14,6 @@ namespace tessaly {
 namespace {
 
 constexpr int kStartHidden = 1;
-
-std::string FolderOf(const std::string& path) {
-    const size_t separator = path.find_last_of("\\/");
-    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
-}
 
 // The libraries the program's windows need, for as long as it runs.
 class RuntimeLibraries {
@@ -48,7 +44,7 @@ class RuntimeLibraries {
 
 int CMacroApp::Run(HINSTANCE instance, const char* commandLine) {
     RuntimeLibraries libraries;
-    const std::string programFolder = FolderOf(ProgramPath());
+    const std::string programFolder = ProgramFolder();
     helpFilePath_ = HelpFolderOf(programFolder);
 
     const StartRequest request = ParseStartRequest(SplitCommandLine(commandLine));
@@ -68,7 +64,7 @@ int CMacroApp::Run(HINSTANCE instance, const char* commandLine) {
 }
 
 int CMacroApp::RunMainWindow(HINSTANCE instance, const StartRequest& request) {
-    MainWindowStart start{request, &instance_, FolderOf(ProgramPath()), helpFilePath_};
+    MainWindowStart start{request, &instance_, ProgramFolder(), helpFilePath_};
     CMainDlg mainWindow(std::move(start));
     if (!mainWindow.Create(nullptr, instance)) {
         return 1;

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "../crash/ExceptionReporterWin32.h"
-#include "CommandLine.h"
-#include "InstanceWin32.h"
+#include "../system/CommandLine.h"
+#include "../system/InstanceWin32.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "CliPlatform.h"
 
 #ifdef _WIN32
-#include "language/KeyNamesWin32.h"
+#include "system/KeyNamesWin32.h"
 
 #include <cstdio>
 #include <fcntl.h>

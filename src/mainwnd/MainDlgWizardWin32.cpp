@@ -1,8 +1,9 @@
 // The main window's side of the Macro Wizard and of recording.
 #include "../playback/Recording.h"
 #include "../resources/resource.h"
-#include "../ui/MessageBoxWin32.h"
-#include "../wizard/ShowOnceWin32.h"
+#include "../system/MessageBoxWin32.h"
+#include "../system/ProgramPathsWin32.h"
+#include "../ui/ShowOnceWin32.h"
 #include "MainDlgWin32.h"
 #include "MainWindowText.h"
 

@@ -31,40 +31,4 @@ std::string TrayTipText(std::string_view title) {
     return std::string(title.substr(0, kLongestTip));
 }
 
-std::string NotAvailableText(std::string_view function, std::string_view library) {
-    return std::string(function) + " is not available: " + std::string(library) +
-           " is missing from the program's folder or is damaged.  Please install " +
-           std::string(kProgramName) + " again.";
-}
-
-std::string_view ShellErrorText(long shellResult) {
-    switch (shellResult) {
-    case 0:
-        return "The operating system is out of memory or resources.";
-    case 2:
-    case 3:
-    case 27:
-        return "It seems that your default Web browser is not properly set up.";
-    case 5:
-        return "The operating system denied access to the specified file. ";
-    case 8:
-        return "There was not enough memory to complete the operation.";
-    case 11:
-        return "The .EXE file is invalid (non-Win32 .EXE or error in .EXE image).";
-    case 28:
-        return "The DDE transaction could not be completed because the request timed out.";
-    case 29:
-        return "The DDE transaction failed.";
-    case 30:
-        return "The DDE transaction could not be completed because other DDE transactions were "
-               "being processed.";
-    case 31:
-        return "There is no application associated with the given filename extension.";
-    case 32:
-        return "The specified dynamic-link library was not found. ";
-    default:
-        return {};
-    }
-}
-
 } // namespace tessaly

@@ -1,6 +1,6 @@
 #include "PrintMacroListWin32.h"
 
-#include "../ui/HandlesWin32.h"
+#include "../system/HandlesWin32.h"
 #include "PrintLayout.h"
 
 #include <commdlg.h>

@@ -1,6 +1,6 @@
 #include "ShellIntegration.h"
 
-#include "../app/CommandLine.h"
+#include "../system/CommandLine.h"
 
 #include <algorithm>
 

@@ -1,8 +1,9 @@
 #include "ShellIntegrationWin32.h"
 
-#include "../app/InstanceWin32.h"
-#include "../ui/HandlesWin32.h"
-#include "../ui/MessageBoxWin32.h"
+#include "../system/HandlesWin32.h"
+#include "../system/InstanceWin32.h"
+#include "../system/MessageBoxWin32.h"
+#include "../system/ProgramPathsWin32.h"
 
 #include <objidl.h>
 #include <shlobj.h>

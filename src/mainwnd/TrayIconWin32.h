@@ -1,7 +1,7 @@
 // The program's icon in the taskbar's notification area while the main window is hidden.
 #pragma once
 
-#include "../ui/HandlesWin32.h"
+#include "../system/HandlesWin32.h"
 
 #include <windows.h>
 

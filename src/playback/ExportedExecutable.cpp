@@ -1,6 +1,5 @@
 #include "ExportedExecutable.h"
 
-#include "../app/CommandLine.h"
 #include "../store/MacroFile.h"
 #include "../store/MacroFileReading.h"
 
@@ -118,11 +117,6 @@ std::string ExportedTriggerText(std::string_view macroData) {
     LineReader reader(macroData);
     reader.Skip();
     return reader.Text();
-}
-
-std::string PlayerCommandLine(std::string_view playerPath, std::string_view trigger,
-                              std::string_view macroPath) {
-    return QuotedProgramPath(playerPath) + RunCommandTail(trigger, macroPath);
 }
 
 } // namespace tessaly

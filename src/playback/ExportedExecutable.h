@@ -93,9 +93,4 @@ std::string ExportedMacroData(const MacroRow& row);
 // first stored line), read as the player's reader reads it, so the two compare equal.
 std::string ExportedTriggerText(std::string_view macroData);
 
-// The player's command line: its path (quoted when it holds a space, since the player takes its
-// mode from the first word), then the run-mode tail naming the trigger and the macro file.
-std::string PlayerCommandLine(std::string_view playerPath, std::string_view trigger,
-                              std::string_view macroPath);
-
 } // namespace tessaly

@@ -2,7 +2,7 @@
 // handlers for the messages the program's dialogs use.
 #pragma once
 
-#include "HandlesWin32.h"
+#include "../system/HandlesWin32.h"
 
 #include <windows.h>
 

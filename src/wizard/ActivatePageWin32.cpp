@@ -1,11 +1,12 @@
 #include "ActivatePageWin32.h"
 
-#include "../mainwnd/FileDialogsWin32.h"
-#include "../mainwnd/MainWindowText.h"
-#include "../playback/ActivateOrLaunchWin32.h"
 #include "../resources/resource.h"
+#include "../system/ActivateOrLaunchWin32.h"
+#include "../system/CommandLine.h"
+#include "../system/MessageBoxWin32.h"
+#include "../system/ProductText.h"
 #include "../ui/DialogWin32.h"
-#include "../ui/MessageBoxWin32.h"
+#include "../ui/FileDialogsWin32.h"
 
 #include <charconv>
 #include <optional>
@@ -40,12 +41,6 @@ std::optional<int> ParseDelay(std::string_view text) {
         return std::nullopt;
     }
     return value;
-}
-
-// The drive and directory of a path, with its trailing backslash; empty for a bare name.
-std::string FolderOf(const std::string& path) {
-    const size_t end = path.find_last_of("\\/:");
-    return end == std::string::npos ? std::string() : path.substr(0, end + 1);
 }
 
 } // namespace

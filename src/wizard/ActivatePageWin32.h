@@ -2,7 +2,7 @@
 // window to activate, a program to launch, or both.
 #pragma once
 
-#include "../skins/SkinPropertySheetWin32.h"
+#include "../ui/SkinPropertySheetWin32.h"
 #include "WizardContext.h"
 
 #include <string>

@@ -2,8 +2,8 @@
 // are started.
 #pragma once
 
-#include "../skins/SkinPropertySheetWin32.h"
 #include "../store/MacroRecord.h"
+#include "../ui/SkinPropertySheetWin32.h"
 #include "WizardContext.h"
 
 #include <vector>

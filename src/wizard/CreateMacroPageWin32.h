@@ -2,8 +2,8 @@
 #pragma once
 
 #include "../resources/resource.h"
-#include "../skins/SkinPropertySheetWin32.h"
-#include "../ui/HandlesWin32.h"
+#include "../system/HandlesWin32.h"
+#include "../ui/SkinPropertySheetWin32.h"
 #include "WizardContext.h"
 
 namespace tessaly {

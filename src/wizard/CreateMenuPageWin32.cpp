@@ -1,7 +1,7 @@
 #include "CreateMenuPageWin32.h"
 
-#include "../mainwnd/MainWindowText.h"
 #include "../resources/resource.h"
+#include "../system/ProductText.h"
 #include "../ui/DialogWin32.h"
 #include "InputDlgWin32.h"
 

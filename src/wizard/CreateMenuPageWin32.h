@@ -2,9 +2,9 @@
 // macros of the list.
 #pragma once
 
-#include "../skins/SkinPropertySheetWin32.h"
 #include "../store/MacroRecord.h"
-#include "../ui/HandlesWin32.h"
+#include "../system/HandlesWin32.h"
+#include "../ui/SkinPropertySheetWin32.h"
 #include "WizardContext.h"
 
 #include <string>

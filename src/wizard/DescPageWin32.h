@@ -1,7 +1,7 @@
 // The Macro Wizard's last page: the macro's description and whether it is secure.
 #pragma once
 
-#include "../skins/SkinPropertySheetWin32.h"
+#include "../ui/SkinPropertySheetWin32.h"
 #include "WizardContext.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "HotKeyCheckWin32.h"
 
-#include "../ui/MessageBoxWin32.h"
+#include "../system/MessageBoxWin32.h"
 
 #include <commctrl.h>
 

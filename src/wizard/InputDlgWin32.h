@@ -2,7 +2,7 @@
 // ask through. It cannot be confirmed while its field is empty.
 #pragma once
 
-#include "../skins/SkinDialogWin32.h"
+#include "../ui/SkinDialogWin32.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 
 #include "../playback/PlaybackEngine.h"
 #include "../resources/resource.h"
+#include "../system/MessageBoxWin32.h"
 #include "../ui/DialogWin32.h"
-#include "../ui/MessageBoxWin32.h"
 #include "RepeatDlgWin32.h"
 
 #include <commctrl.h>

@@ -2,10 +2,10 @@
 // plays back (speed, progress window, repeats).
 #pragma once
 
-#include "../app/Settings.h"
-#include "../skins/SkinPropertySheetWin32.h"
 #include "../store/MacroRecord.h"
-#include "../ui/HandlesWin32.h"
+#include "../system/HandlesWin32.h"
+#include "../system/Settings.h"
+#include "../ui/SkinPropertySheetWin32.h"
 #include "RecordingWin32.h"
 #include "WizardContext.h"
 

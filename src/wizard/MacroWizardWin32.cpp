@@ -1,7 +1,7 @@
 #include "MacroWizardWin32.h"
 
 #include "../resources/resource.h"
-#include "../skins/SkinPropertySheetWin32.h"
+#include "../ui/SkinPropertySheetWin32.h"
 
 namespace tessaly {
 

@@ -3,8 +3,8 @@
 // resets them.
 #pragma once
 
-#include "../app/Settings.h"
 #include "../store/MacroCollection.h"
+#include "../system/Settings.h"
 #include "ActivatePageWin32.h"
 #include "CmdListPageWin32.h"
 #include "CreateMacroPageWin32.h"

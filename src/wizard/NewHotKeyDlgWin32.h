@@ -3,8 +3,8 @@
 #pragma once
 
 #include "../language/KeyVocabulary.h"
-#include "../skins/SkinDialogWin32.h"
 #include "../store/MacroCollection.h"
+#include "../ui/SkinDialogWin32.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "PasswordDlgWin32.h"
 
 #include "../resources/resource.h"
-#include "../ui/MessageBoxWin32.h"
+#include "../system/MessageBoxWin32.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 // for the right password.
 #pragma once
 
-#include "../skins/SkinDialogWin32.h"
+#include "../ui/SkinDialogWin32.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "ProgramEntryDlgWin32.h"
 
-#include "../mainwnd/FileDialogsWin32.h"
 #include "../resources/resource.h"
-#include "../ui/MessageBoxWin32.h"
+#include "../system/MessageBoxWin32.h"
+#include "../ui/FileDialogsWin32.h"
 
 #include <algorithm>
 #include <array>

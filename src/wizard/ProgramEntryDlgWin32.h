@@ -2,7 +2,7 @@
 // its window is shown.
 #pragma once
 
-#include "../skins/SkinDialogWin32.h"
+#include "../ui/SkinDialogWin32.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "RepeatDlgWin32.h"
 
 #include "../resources/resource.h"
-#include "../ui/MessageBoxWin32.h"
-#include "ShowOnceWin32.h"
+#include "../system/MessageBoxWin32.h"
+#include "../ui/ShowOnceWin32.h"
 
 #include <commctrl.h>
 

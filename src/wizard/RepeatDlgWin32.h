@@ -2,8 +2,8 @@
 // or for a length of time.
 #pragma once
 
-#include "../skins/SkinDialogWin32.h"
 #include "../store/MacroRecord.h"
+#include "../ui/SkinDialogWin32.h"
 
 #include <string>
 

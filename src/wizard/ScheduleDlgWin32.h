@@ -4,7 +4,7 @@
 #pragma once
 
 #include "../resources/resource.h"
-#include "../skins/SkinDialogWin32.h"
+#include "../ui/SkinDialogWin32.h"
 
 namespace tessaly {
 

@@ -1,7 +1,7 @@
 #include "TriggerPageWin32.h"
 
+#include "../system/MessageBoxWin32.h"
 #include "../ui/DialogWin32.h"
-#include "../ui/MessageBoxWin32.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "../resources/resource.h"
-#include "../skins/SkinPropertySheetWin32.h"
+#include "../ui/SkinPropertySheetWin32.h"
 #include "WizardContext.h"
 
 #include <string>

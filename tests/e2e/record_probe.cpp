@@ -7,7 +7,7 @@
 //   record MESSAGE PARAML PARAMH TIME   (an event given to the sink, in order)
 //   report WPARAM LPARAM                (a MSG_KEY_REPORT posted to the probe's window, in order)
 #include "hooks/HookApi.h"
-#include "ui/HandlesWin32.h"
+#include "system/HandlesWin32.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "store_test_support.h"
 
-#include "app/CommandLine.h"
 #include "playback/ExportedExecutable.h"
 #include "store/MacroFile.h"
+#include "system/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -158,34 +158,6 @@ TEST(ExportedMacroData, TriggerTextIsTheSecondLineAsThePlayerReadsIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ExportedTriggerText(c.data), c.trigger);
-    }
-}
-
-TEST(PlayerCommandLine, IsThePlayerRunTailThatThePlayerParsesBack) {
-    const struct {
-        std::string_view player;
-        std::string_view trigger;
-        std::string_view macro;
-        std::string_view line;
-    } cases[] = {
-        {R"(C:\Temp\Tessaly-7-9\vandriskoruntime.exe)", "Ctrl + F5",
-         R"(C:\Temp\Tessaly-7-9\tmp.tsy)",
-         R"(C:\Temp\Tessaly-7-9\vandriskoruntime.exe -r"Ctrl + F5" "C:\Temp\Tessaly-7-9\tmp.tsy")"},
-        // Unquoted, the player would take "C:\Users\Ann" for its name and not know its mode.
-        {R"(C:\Users\Ann Lee\Temp\T\vandriskoruntime.exe)", "Untitled - Notepad",
-         R"(C:\Users\Ann Lee\Temp\T\tmp.tsy)",
-         R"("C:\Users\Ann Lee\Temp\T\vandriskoruntime.exe" -r"Untitled - Notepad" )"
-         R"("C:\Users\Ann Lee\Temp\T\tmp.tsy")"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        const std::string line = PlayerCommandLine(c.player, c.trigger, c.macro);
-        EXPECT_EQ(line, c.line);
-
-        const StartRequest start = ParseStartRequest(SplitCommandLine(line));
-        EXPECT_EQ(start.kind, StartKind::Runtime);
-        EXPECT_EQ(start.runTrigger, std::string(c.trigger));
-        EXPECT_EQ(start.fileName, std::string(c.macro));
     }
 }
 

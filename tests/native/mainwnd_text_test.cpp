@@ -1,4 +1,5 @@
 #include "mainwnd/MainWindowText.h"
+#include "system/ProductText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/AboutDlgWin32.h"
+#include "mainwnd/AboutDlgWin32.h"
 #include "resources/resource.h"
 
 #include <gtest/gtest.h>

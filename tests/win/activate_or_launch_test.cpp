@@ -1,7 +1,7 @@
 // Launching a macro's program and finding its window, and the launch of a Program macro's list.
 #include "modal_script_support.h"
-#include "playback/ActivateOrLaunchWin32.h"
-#include "triggers/ProgramLaunchWin32.h"
+#include "system/ActivateOrLaunchWin32.h"
+#include "system/ProgramLaunchWin32.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "resources/resource.h"
-#include "skins/SkinDialogWin32.h"
+#include "ui/SkinDialogWin32.h"
 
 #include <gtest/gtest.h>
 

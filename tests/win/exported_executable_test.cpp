@@ -3,12 +3,12 @@
 // line, its folder's files, whether its macro file holds the macro it is asked to play) and ends
 // before any test runs.
 #include "../native/store_test_support.h"
-#include "app/CommandLine.h"
 #include "modal_script_support.h"
-#include "playback/ExportWin32.h"
 #include "playback/ExportedExecutable.h"
 #include "store/MacroFile.h"
-#include "ui/HandlesWin32.h"
+#include "system/CommandLine.h"
+#include "system/ExportWin32.h"
+#include "system/HandlesWin32.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The hot-key check and the suggestion of a free key, on a real hot key control and the running
 // keyboard layout's key names.
 #include "../native/store_test_support.h"
-#include "language/KeyNamesWin32.h"
 #include "modal_script_support.h"
-#include "ui/HandlesWin32.h"
+#include "system/HandlesWin32.h"
+#include "system/KeyNamesWin32.h"
 #include "wizard/HotKeyCheckWin32.h"
 
 #include <commctrl.h>

@@ -1,10 +1,11 @@
 // The single-instance semaphores, the hand-off file between two starts and the auto-start value,
 // against the real system objects. Named semaphores belong to the session, so a second instance
 // is played by the same process; the registry work happens below a test key of its own.
-#include "app/CommandLine.h"
-#include "app/HandOff.h"
-#include "app/InstanceWin32.h"
-#include "app/SettingsRegistryWin32.h"
+#include "system/CommandLine.h"
+#include "system/HandOff.h"
+#include "system/InstanceWin32.h"
+#include "system/ProgramPathsWin32.h"
+#include "system/SettingsRegistryWin32.h"
 
 #include "registry_test_support.h"
 

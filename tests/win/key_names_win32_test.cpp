@@ -1,7 +1,7 @@
 // The key vocabulary over the running keyboard layout. The names of letters, digits, punctuation
 // and function keys are fixed texts; others (Esc, Enter, the keypad) differ between Windows and
 // Wine, so for those only what the program relies on is checked: a name that reads back as its key.
-#include "language/KeyNamesWin32.h"
+#include "system/KeyNamesWin32.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The popup of a Menu macro: its items, the choice it hands back, and the title banner.
+#include "mainwnd/MacroMenuWin32.h"
 #include "resources/resource.h"
-#include "triggers/MacroMenuWin32.h"
 
 #include <gtest/gtest.h>
 

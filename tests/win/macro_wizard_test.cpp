@@ -1,9 +1,9 @@
 // The Macro Wizard's page flows, driven through the real sheet: each step waits for the page
 // whose caption the wizard shows, acts on its controls and presses the sheet's buttons.
 #include "../native/store_test_support.h"
-#include "language/KeyNamesWin32.h"
 #include "modal_script_support.h"
 #include "resources/resource.h"
+#include "system/KeyNamesWin32.h"
 #include "ui/DialogWin32.h"
 #include "wizard/MacroWizardWin32.h"
 

@@ -1,8 +1,6 @@
 // The main window created in-process from its real template, driven by its commands and
 // notifications, with its settings under a key of the test's own.
 #include "../native/store_test_support.h"
-#include "app/CommandLine.h"
-#include "app/SettingsRegistryWin32.h"
 #include "hooks/HookApi.h"
 #include "mainwnd/MainDlgWin32.h"
 #include "mainwnd/ShellIntegrationWin32.h"
@@ -12,8 +10,11 @@
 #include "scheduler_test_support.h"
 #include "shell_link_support.h"
 #include "store/MacroFile.h"
+#include "system/CommandLine.h"
+#include "system/ProgramPathsWin32.h"
+#include "system/SettingsRegistryWin32.h"
 #include "ui/DialogWin32.h"
-#include "wizard/ShowOnceWin32.h"
+#include "ui/ShowOnceWin32.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The windows a playing macro shows: "Macro Progress" beside the target program, the pause window
 // and "Enter your data", created from their real templates.
 #include "modal_script_support.h"
-#include "playback/ProgressDlgWin32.h"
 #include "resources/resource.h"
-#include "wizard/EnterDataDlgWin32.h"
-#include "wizard/PauseWindowDlgWin32.h"
+#include "ui/EnterDataDlgWin32.h"
+#include "ui/PauseWindowDlgWin32.h"
+#include "ui/ProgressDlgWin32.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

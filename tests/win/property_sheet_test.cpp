@@ -1,5 +1,5 @@
 #include "resources/resource.h"
-#include "skins/SkinPropertySheetWin32.h"
+#include "ui/SkinPropertySheetWin32.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Reading back what the program wrote to the registry of the current user.
 #pragma once
 
-#include "ui/HandlesWin32.h"
+#include "system/HandlesWin32.h"
 
 #include <windows.h>
 

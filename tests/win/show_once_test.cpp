@@ -1,5 +1,6 @@
 #include "resources/resource.h"
-#include "wizard/ShowOnceWin32.h"
+#include "system/ProgramPathsWin32.h"
+#include "ui/ShowOnceWin32.h"
 
 #include <gtest/gtest.h>
 

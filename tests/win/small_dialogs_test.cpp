@@ -1,9 +1,9 @@
 // "Password", "New Hot Key" and "Schedule a Macro" shown modally from their real templates and
 // answered from inside their loops, message boxes included.
 #include "../native/store_test_support.h"
-#include "language/KeyNamesWin32.h"
 #include "modal_script_support.h"
 #include "resources/resource.h"
+#include "system/KeyNamesWin32.h"
 #include "wizard/NewHotKeyDlgWin32.h"
 #include "wizard/PasswordDlgWin32.h"
 #include "wizard/ScheduleDlgWin32.h"

@@ -2,10 +2,10 @@
 // in a wizard sheet over a stand-in for the wizard, and "Select a program to run". The pages'
 // answers to Next and Back are recorded instead of followed, so one showing can try several.
 #include "../native/store_test_support.h"
-#include "language/KeyNamesWin32.h"
 #include "modal_script_support.h"
 #include "resources/resource.h"
-#include "skins/SkinPropertySheetWin32.h"
+#include "system/KeyNamesWin32.h"
+#include "ui/SkinPropertySheetWin32.h"
 #include "wizard/ActivatePageWin32.h"
 #include "wizard/CmdListPageWin32.h"
 #include "wizard/CreateMenuPageWin32.h"

@@ -3,9 +3,9 @@
 // A wizard's title bar carries the current page's caption, so each step names the page it
 // expects to be on.
 #include "../native/store_test_support.h"
-#include "language/KeyNamesWin32.h"
 #include "modal_script_support.h"
 #include "resources/resource.h"
+#include "system/KeyNamesWin32.h"
 #include "wizard/CreateMacroPageWin32.h"
 #include "wizard/DescPageWin32.h"
 #include "wizard/HotKeyCheckWin32.h"

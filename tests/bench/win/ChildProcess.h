@@ -1,7 +1,7 @@
 // A program that a benchmark starts: it runs while its object lives and is ended with it.
 #pragma once
 
-#include "ui/HandlesWin32.h"
+#include "system/HandlesWin32.h"
 
 #include <windows.h>
 

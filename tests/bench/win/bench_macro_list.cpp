@@ -1,10 +1,11 @@
 // Opening a 10,000-macro file in the main window, rows shown in the list, against loading the
 // same file into a collection alone: the ratio is what showing the rows adds.
-#include "app/CommandLine.h"
 #include "mainwnd/MainDlgWin32.h"
 #include "resources/resource.h"
 #include "store/MacroFile.h"
-#include "wizard/ShowOnceWin32.h"
+#include "system/CommandLine.h"
+#include "system/ProgramPathsWin32.h"
+#include "ui/ShowOnceWin32.h"
 
 #include <benchmark/benchmark.h>
 #include <commctrl.h>

@@ -5,7 +5,7 @@
 // target received stray from the recorded gaps.
 #include "ChildProcess.h"
 #include "hooks/HookApi.h"
-#include "ui/HandlesWin32.h"
+#include "system/HandlesWin32.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "../../native/store_test_support.h"
-#include "language/KeyNamesWin32.h"
 #include "language/MacroText.h"
-#include "playback/ExportWin32.h"
 #include "playback/ExportedExecutable.h"
 #include "store/MacroFile.h"
-#include "ui/HandlesWin32.h"
+#include "system/ExportWin32.h"
+#include "system/HandlesWin32.h"
+#include "system/KeyNamesWin32.h"
 
 #include <gtest/gtest.h>
 

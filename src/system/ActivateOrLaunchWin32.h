@@ -2,7 +2,7 @@
 // The wizard uses the same steps to test a macro's settings.
 #pragma once
 
-#include "../ui/HandlesWin32.h"
+#include "HandlesWin32.h"
 
 #include <windows.h>
 

@@ -4,7 +4,7 @@
 // moves the bar; it is null while there is no window.
 #pragma once
 
-#include "../skins/SkinDialogWin32.h"
+#include "SkinDialogWin32.h"
 
 #include <string_view>
 

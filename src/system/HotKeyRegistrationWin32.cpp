@@ -1,6 +1,6 @@
 #include "HotKeyRegistrationWin32.h"
 
-#include "HotKeys.h"
+#include "../triggers/HotKeys.h"
 
 namespace tessaly {
 

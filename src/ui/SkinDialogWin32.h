@@ -2,7 +2,7 @@
 // all. Until a skin is chosen it draws nothing of its own.
 #pragma once
 
-#include "../ui/DialogWin32.h"
+#include "DialogWin32.h"
 
 namespace tessaly {
 

@@ -105,6 +105,11 @@ std::string ProgramStem(std::string_view programPath) {
     return LowerCopy(name);
 }
 
+std::string FolderOf(std::string_view path) {
+    const size_t end = path.find_last_of("\\/:");
+    return end == std::string_view::npos ? std::string() : std::string(path.substr(0, end + 1));
+}
+
 std::string QuotedProgramPath(std::string_view programPath) {
     const std::string path(programPath);
     return path.find(' ') == std::string::npos ? path : '"' + path + '"';
@@ -135,6 +140,11 @@ std::string RunCommandTail(std::string_view trigger, std::string_view macroFile)
     std::string tail = " -r\"";
     tail.append(trigger).append("\" \"").append(macroFile).append("\"");
     return tail;
+}
+
+std::string PlayerCommandLine(std::string_view playerPath, std::string_view trigger,
+                              std::string_view macroPath) {
+    return QuotedProgramPath(playerPath) + RunCommandTail(trigger, macroPath);
 }
 
 } // namespace tessaly

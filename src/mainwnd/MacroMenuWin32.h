@@ -2,7 +2,7 @@
 #pragma once
 
 #include "../store/MacroRecord.h"
-#include "../ui/HandlesWin32.h"
+#include "../system/HandlesWin32.h"
 
 #include <windows.h>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "../hooks/HookApi.h"
-#include "../ui/HandlesWin32.h"
+#include "HandlesWin32.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // running instance, and the value that starts the program hidden when the user logs on.
 #pragma once
 
-#include "../ui/HandlesWin32.h"
+#include "HandlesWin32.h"
 
 #include <windows.h>
 
@@ -47,9 +47,6 @@ bool HandOffFile(std::string_view fileName);
 inline constexpr std::string_view kAutoStartKeyPath =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr char kAutoStartValueName[] = "Tessaly";
-
-// The full path of the program's own file.
-std::string ProgramPath();
 
 // The command the auto-start value holds: the program path, quoted when it holds a space, and
 // " /m" to start hidden with the triggers armed.

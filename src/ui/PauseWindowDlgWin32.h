@@ -2,7 +2,7 @@
 // stops the macro (Cancel).
 #pragma once
 
-#include "../skins/SkinDialogWin32.h"
+#include "SkinDialogWin32.h"
 
 #include <string>
 

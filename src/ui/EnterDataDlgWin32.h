@@ -2,7 +2,7 @@
 // field takes several lines and the dialog grows with them; "&Browse" adds a text file's content.
 #pragma once
 
-#include "../skins/SkinDialogWin32.h"
+#include "SkinDialogWin32.h"
 
 #include <string>
 

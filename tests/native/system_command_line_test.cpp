@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "system/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +74,34 @@ TEST(CommandLine, RunTailSplitsBackIntoTriggerAndFile) {
     const StartRequest request = ParseStartRequest(SplitCommandLine("tessaly.exe" + tail));
     EXPECT_EQ(request.runTrigger, "Ctrl + Alt + F5");
     EXPECT_EQ(request.fileName, R"(C:\My Macros\work.tsy)");
+}
+
+TEST(PlayerCommandLine, IsThePlayerRunTailThatThePlayerParsesBack) {
+    const struct {
+        std::string_view player;
+        std::string_view trigger;
+        std::string_view macro;
+        std::string_view line;
+    } cases[] = {
+        {R"(C:\Temp\Tessaly-7-9\vandriskoruntime.exe)", "Ctrl + F5",
+         R"(C:\Temp\Tessaly-7-9\tmp.tsy)",
+         R"(C:\Temp\Tessaly-7-9\vandriskoruntime.exe -r"Ctrl + F5" "C:\Temp\Tessaly-7-9\tmp.tsy")"},
+        // Unquoted, the player would take "C:\Users\Ann" for its name and not know its mode.
+        {R"(C:\Users\Ann Lee\Temp\T\vandriskoruntime.exe)", "Untitled - Notepad",
+         R"(C:\Users\Ann Lee\Temp\T\tmp.tsy)",
+         R"("C:\Users\Ann Lee\Temp\T\vandriskoruntime.exe" -r"Untitled - Notepad" )"
+         R"("C:\Users\Ann Lee\Temp\T\tmp.tsy")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string line = PlayerCommandLine(c.player, c.trigger, c.macro);
+        EXPECT_EQ(line, c.line);
+
+        const StartRequest start = ParseStartRequest(SplitCommandLine(line));
+        EXPECT_EQ(start.kind, StartKind::Runtime);
+        EXPECT_EQ(start.runTrigger, std::string(c.trigger));
+        EXPECT_EQ(start.fileName, std::string(c.macro));
+    }
 }
 
 } // namespace

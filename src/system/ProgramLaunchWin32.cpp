@@ -1,7 +1,7 @@
 #include "ProgramLaunchWin32.h"
 
-#include "../ui/MessageBoxWin32.h"
-#include "ProgramLaunch.h"
+#include "../triggers/ProgramLaunch.h"
+#include "MessageBoxWin32.h"
 
 #include <shellapi.h>
 

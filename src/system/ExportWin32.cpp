@@ -1,8 +1,9 @@
 #include "ExportWin32.h"
 
-#include "../ui/HandlesWin32.h"
-#include "../ui/MessageBoxWin32.h"
-#include "ExportedExecutable.h"
+#include "../playback/ExportedExecutable.h"
+#include "CommandLine.h"
+#include "HandlesWin32.h"
+#include "MessageBoxWin32.h"
 
 #include <windows.h>
 

@@ -2,8 +2,8 @@
 // data protection keys.
 #pragma once
 
-#include "app/Settings.h"
-#include "ui/HandlesWin32.h"
+#include "system/HandlesWin32.h"
+#include "system/Settings.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
 #include "EnterDataDlgWin32.h"
 
-#include "../mainwnd/FileDialogsWin32.h"
 #include "../resources/resource.h"
 #include "../store/MacroFile.h"
-#include "../ui/MessageBoxWin32.h"
+#include "../system/MessageBoxWin32.h"
+#include "FileDialogsWin32.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "MessageBoxWin32.h"
 
-#include "../mainwnd/MainWindowText.h"
+#include "ProductText.h"
 
 #include <string>
 

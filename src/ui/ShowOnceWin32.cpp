@@ -1,11 +1,6 @@
 #include "ShowOnceWin32.h"
 
-#include "../app/CommandLine.h"
 #include "../resources/resource.h"
-
-#include <shlobj.h>
-
-#include <filesystem>
 
 namespace tessaly {
 
@@ -23,25 +18,7 @@ void WriteProfileNumber(const std::string& profilePath, const char* name, int va
                                  profilePath.c_str());
 }
 
-std::string ProgramPath() {
-    char path[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return path;
-}
-
 } // namespace
-
-std::string ApplicationProfilePath() {
-    char appData[MAX_PATH] = {};
-    if (FAILED(::SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr,
-                                  SHGFP_TYPE_CURRENT, appData))) {
-        return {};
-    }
-    const std::filesystem::path folder = std::filesystem::path(appData) / "Tessaly";
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    return (folder / (ProgramStem(ProgramPath()) + ".INI")).string();
-}
 
 CShowOnceDlg::CShowOnceDlg(std::string caption, std::string text, std::string profilePath)
     : CSkinDialog(IDD_SHOW_ONCE), caption_(std::move(caption)), text_(std::move(text)),

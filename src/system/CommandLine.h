@@ -32,6 +32,9 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // The lower-cased file name of a path without its folder and extension.
 std::string ProgramStem(std::string_view programPath);
 
+// The drive and folder of a path, with its trailing separator; empty for a bare name.
+std::string FolderOf(std::string_view path);
+
 // Reads the words of a start.
 StartRequest ParseStartRequest(std::vector<std::string> words);
 
@@ -41,5 +44,10 @@ std::string QuotedProgramPath(std::string_view programPath);
 
 // The command-line tail that makes the program play one macro of a file and end.
 std::string RunCommandTail(std::string_view trigger, std::string_view macroFile);
+
+// The player's command line: its path (quoted when it holds a space, since the player takes its
+// mode from the first word), then the run-mode tail naming the trigger and the macro file.
+std::string PlayerCommandLine(std::string_view playerPath, std::string_view trigger,
+                              std::string_view macroPath);
 
 } // namespace tessaly

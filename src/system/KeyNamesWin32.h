@@ -1,7 +1,7 @@
 // The key names and scan-code mapping of the running Windows keyboard layout.
 #pragma once
 
-#include "KeyVocabulary.h"
+#include "../language/KeyVocabulary.h"
 
 namespace tessaly {
 

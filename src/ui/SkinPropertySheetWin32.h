@@ -2,7 +2,7 @@
 // them, so the skin can draw them all. Until a skin is chosen they draw nothing of their own.
 #pragma once
 
-#include "../ui/PropertySheetWin32.h"
+#include "PropertySheetWin32.h"
 
 namespace tessaly {
 

@@ -1,16 +1,12 @@
 // Messages the user can switch off: "&Do not show me this message again."
 #pragma once
 
-#include "../skins/SkinDialogWin32.h"
-#include "../ui/HandlesWin32.h"
+#include "../system/HandlesWin32.h"
+#include "SkinDialogWin32.h"
 
 #include <string>
 
 namespace tessaly {
-
-// The application profile: the INI file, named after the program, that keeps the show-once
-// switches. It lives in the user's application-data folder, which a normal user may write.
-std::string ApplicationProfilePath();
 
 class CShowOnceDlg : public CSkinDialog {
   public:

@@ -1,6 +1,6 @@
 #include "ShellOpenWin32.h"
 
-#include "../mainwnd/MainWindowText.h"
+#include "ProductText.h"
 
 #include <shellapi.h>
 

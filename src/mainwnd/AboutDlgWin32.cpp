@@ -1,6 +1,6 @@
 #include "AboutDlgWin32.h"
 
-#include "ShellOpenWin32.h"
+#include "../system/ShellOpenWin32.h"
 
 namespace tessaly {
 

@@ -1,7 +1,8 @@
 #include "InstanceWin32.h"
 
-#include "../ui/HandlesWin32.h"
 #include "CommandLine.h"
+#include "HandlesWin32.h"
+#include "ProgramPathsWin32.h"
 
 #include <vector>
 
@@ -77,22 +78,6 @@ bool HandOffFile(std::string_view fileName) {
     // Nobody will consume the file.
     ::DeleteFileA(path.c_str());
     return false;
-}
-
-std::string ProgramPath() {
-    // Paths may exceed MAX_PATH; a filled buffer means the path was cut.
-    std::vector<char> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length =
-            ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) {
-            return {};
-        }
-        if (length < buffer.size()) {
-            return std::string(buffer.data(), length);
-        }
-        buffer.resize(buffer.size() * 2);
-    }
 }
 
 std::string AutoStartCommand(std::string_view programPath) {
