@@ -2,6 +2,12 @@
 
 namespace tessaly {
 
+namespace {
+
+DialogFilter* theFilter = nullptr;
+
+} // namespace
+
 std::string ControlText(HWND control) {
     std::string text(static_cast<size_t>(::GetWindowTextLengthA(control)), '\0');
     if (!text.empty()) {
@@ -22,31 +28,109 @@ UniqueFont MakeBold(HWND control) {
     return bold;
 }
 
+void SetDialogFilter(DialogFilter* filter) {
+    theFilter = filter;
+}
+
+PROPSHEETPAGEW CDialogWindow::Describe(HINSTANCE instance) {
+    PROPSHEETPAGEW page = {};
+    page.dwSize = sizeof page;
+    page.hInstance = instance ? instance : ::GetModuleHandleW(nullptr);
+    page.pszTemplate = MAKEINTRESOURCEW(templateId_);
+    page.pfnDlgProc = DialogProc;
+    page.lParam = reinterpret_cast<LPARAM>(this);
+    return page;
+}
+
+void CDialogWindow::Attach(HWND hwnd) {
+    hwnd_ = hwnd;
+}
+
+void CDialogWindow::Detach() {
+    hwnd_ = nullptr;
+}
+
+// At WM_INITDIALOG a dialog and a page alike receive the description they were created from
+// (a sheet hands its pages its copy), whose lParam is the object; from then on the object rides
+// in the window's user data. Messages before it (such as WM_SETFONT) get the system's handling.
+INT_PTR CALLBACK CDialogWindow::DialogProc(HWND hwnd, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        const LPARAM object = reinterpret_cast<const PROPSHEETPAGEW*>(lParam)->lParam;
+        reinterpret_cast<CDialogWindow*>(object)->Attach(hwnd);
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, object);
+    }
+    auto* window = reinterpret_cast<CDialogWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!window) {
+        return FALSE;
+    }
+    INT_PTR result = FALSE;
+    const bool handled = window->Dispatch(message, wParam, lParam, result);
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        window->Detach();
+    }
+    return handled ? result : FALSE;
+}
+
+// A handled message answers TRUE unless its handler says otherwise: FALSE would let the system's
+// default handling run after it (a title-bar close would still close).
+bool CDialogWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
+    result = TRUE;
+    if (theFilter && theFilter->Filter(hwnd_, message, wParam, lParam, result)) {
+        return true;
+    }
+    result = TRUE;
+    switch (message) {
+    case WM_INITDIALOG:
+        result = OnInitDialog();
+        return true;
+    case WM_COMMAND:
+        return OnCommand(LOWORD(wParam), HIWORD(wParam));
+    case WM_NOTIFY:
+        return DispatchNotify(*reinterpret_cast<const NMHDR*>(lParam), result);
+    case WM_TIMER:
+        return OnTimer(wParam);
+    default:
+        return OnMessage(message, wParam, lParam, result);
+    }
+}
+
+bool CDialogWindow::DispatchNotify(const NMHDR& header, INT_PTR& result) {
+    LRESULT answer = 0;
+    if (!OnOwnerNotify(header, answer) && !OnNotify(header, answer)) {
+        return false;
+    }
+    ::SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, answer);
+    result = TRUE;
+    return true;
+}
+
 CDialog::~CDialog() {
-    if (hwnd_ && !modal_) {
-        ::DestroyWindow(hwnd_);
+    if (Handle() && !modal_) {
+        ::DestroyWindow(Handle());
     }
 }
 
 INT_PTR CDialog::DoModal(HWND owner, HINSTANCE instance) {
     modal_ = true;
-    const HINSTANCE module = instance ? instance : ::GetModuleHandleW(nullptr);
-    return ::DialogBoxParamW(module, MAKEINTRESOURCEW(templateId_), owner, DialogProc,
-                             reinterpret_cast<LPARAM>(this));
+    PROPSHEETPAGEW description = Describe(instance);
+    return ::DialogBoxParamW(description.hInstance, description.pszTemplate, owner, DialogProc,
+                             reinterpret_cast<LPARAM>(&description));
 }
 
 bool CDialog::Create(HWND owner, HINSTANCE instance) {
     modal_ = false;
-    const HINSTANCE module = instance ? instance : ::GetModuleHandleW(nullptr);
-    return ::CreateDialogParamW(module, MAKEINTRESOURCEW(templateId_), owner, DialogProc,
-                                reinterpret_cast<LPARAM>(this)) != nullptr;
+    PROPSHEETPAGEW description = Describe(instance);
+    return ::CreateDialogParamW(description.hInstance, description.pszTemplate, owner, DialogProc,
+                                reinterpret_cast<LPARAM>(&description)) != nullptr;
 }
 
 void CDialog::End(INT_PTR result) {
     if (modal_) {
-        ::EndDialog(hwnd_, result);
+        ::EndDialog(Handle(), result);
     } else {
-        ::DestroyWindow(hwnd_);
+        ::DestroyWindow(Handle());
     }
 }
 
@@ -56,50 +140,6 @@ bool CDialog::OnCommand(int id, int /*code*/) {
         return true;
     }
     return false;
-}
-
-// The object rides in the window's user data from WM_INITDIALOG on; messages before it (such as
-// WM_SETFONT) go to the system's default handling.
-INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        auto* dialog = reinterpret_cast<CDialog*>(lParam);
-        dialog->hwnd_ = hwnd;
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, lParam);
-    }
-    auto* dialog = reinterpret_cast<CDialog*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!dialog) {
-        return FALSE;
-    }
-    const INT_PTR result = dialog->HandleMessage(message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        dialog->hwnd_ = nullptr;
-    }
-    return result;
-}
-
-INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    // A handled message answers TRUE unless its handler says otherwise: FALSE would let the
-    // system's default handling run after it (a title-bar close would still close).
-    INT_PTR result = TRUE;
-    switch (message) {
-    case WM_INITDIALOG:
-        return OnInitDialog();
-    case WM_COMMAND:
-        return OnCommand(LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
-    case WM_NOTIFY: {
-        LRESULT notifyResult = 0;
-        if (!OnNotify(*reinterpret_cast<const NMHDR*>(lParam), notifyResult)) {
-            return FALSE;
-        }
-        ::SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, notifyResult);
-        return TRUE;
-    }
-    case WM_TIMER:
-        return OnTimer(wParam) ? TRUE : FALSE;
-    default:
-        return OnMessage(message, wParam, lParam, result) ? result : FALSE;
-    }
 }
 
 } // namespace tessaly

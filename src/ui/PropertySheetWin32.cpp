@@ -1,78 +1,54 @@
 #include "PropertySheetWin32.h"
 
+#include <utility>
+
 namespace tessaly {
 
-PROPSHEETPAGEW CPropertyPage::Describe() {
-    PROPSHEETPAGEW page = {};
-    page.dwSize = sizeof page;
-    page.hInstance = ::GetModuleHandleW(nullptr);
-    page.pszTemplate = MAKEINTRESOURCEW(templateId_);
-    page.pfnDlgProc = PageProc;
-    page.lParam = reinterpret_cast<LPARAM>(this);
-    return page;
+namespace {
+
+// The sheet being created on this thread: its callback gets no object of its own, and a sheet is
+// modal, so one at a time per thread is all there can be.
+thread_local CPropertySheet* sheetBeingCreated = nullptr;
+
+// Messages whose answer a dialog procedure returns itself instead of in DWLP_MSGRESULT.
+bool AnswersDirectly(UINT message) {
+    return (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) ||
+           message == WM_COMPAREITEM || message == WM_VKEYTOITEM || message == WM_CHARTOITEM ||
+           message == WM_QUERYDRAGICON || message == WM_INITDIALOG;
 }
 
-// At WM_INITDIALOG the sheet hands over its copy of the page description, whose lParam is the
-// page object; from then on the object rides in the window's user data.
-INT_PTR CALLBACK CPropertyPage::PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        auto* page = reinterpret_cast<CPropertyPage*>(
-            reinterpret_cast<const PROPSHEETPAGEW*>(lParam)->lParam);
-        page->hwnd_ = hwnd;
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(page));
-        return page->OnInitDialog();
-    }
-    auto* page = reinterpret_cast<CPropertyPage*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!page) {
-        return FALSE;
-    }
-    switch (message) {
-    case WM_COMMAND:
-        return page->OnCommand(LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
-    case WM_NOTIFY:
-        return page->HandleNotify(*reinterpret_cast<const NMHDR*>(lParam));
-    case WM_NCDESTROY:
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        page->hwnd_ = nullptr;
-        return FALSE;
-    default: {
-        INT_PTR result = TRUE;
-        return page->OnMessage(message, wParam, lParam, result) ? result : FALSE;
-    }
-    }
-}
+} // namespace
 
 // The sheet talks to the page through its own notifications (PSN_*, sent with the sheet as the
-// sender); everything else comes from the page's controls.
-INT_PTR CPropertyPage::HandleNotify(const NMHDR& header) {
-    LRESULT result = 0;
-    if (header.hwndFrom == Sheet()) {
-        result = Notify(header);
-    } else if (!OnNotify(header, result)) {
-        return FALSE;
+// sender), answered as the sheet expects: 0 to go on, -1 or TRUE to refuse.
+bool CPropertyPage::OnOwnerNotify(const NMHDR& header, LRESULT& result) {
+    if (header.hwndFrom != Sheet()) {
+        return false;
     }
-    ::SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, result);
-    return TRUE;
-}
-
-// The sheet's notifications, answered as the sheet expects: 0 to go on, -1 or TRUE to refuse.
-LRESULT CPropertyPage::Notify(const NMHDR& header) {
     switch (header.code) {
     case PSN_SETACTIVE:
-        return OnSetActive() ? 0 : -1;
+        result = OnSetActive() ? 0 : -1;
+        break;
     case PSN_KILLACTIVE:
-        return OnKillActive() ? FALSE : TRUE;
+        result = OnKillActive() ? FALSE : TRUE;
+        break;
     case PSN_APPLY:
-        return OnApply() ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
+        result = OnApply() ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
+        break;
     case PSN_WIZNEXT:
-        return OnWizardNext();
+        result = OnWizardNext();
+        break;
     case PSN_WIZBACK:
-        return OnWizardBack();
+        result = OnWizardBack();
+        break;
     case PSN_WIZFINISH:
-        return OnWizardFinish() ? FALSE : TRUE;
+        result = OnWizardFinish() ? FALSE : TRUE;
+        break;
     default:
-        return 0;
+        result = 0;
+        break;
     }
+    return true;
 }
 
 INT_PTR CPropertySheet::DoModal(HWND owner, HINSTANCE instance) {
@@ -83,17 +59,48 @@ INT_PTR CPropertySheet::DoModal(HWND owner, HINSTANCE instance) {
     }
     PROPSHEETHEADERW header = {};
     header.dwSize = sizeof header;
-    header.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | (wizard_ ? PSH_WIZARD : 0);
+    header.dwFlags =
+        PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | PSH_USECALLBACK | (wizard_ ? PSH_WIZARD : 0);
     header.hwndParent = owner;
     header.hInstance = instance ? instance : ::GetModuleHandleW(nullptr);
     header.pszCaption = caption_.c_str();
     header.nPages = static_cast<UINT>(pages.size());
     header.ppsp = pages.data();
+    header.pfnCallback = SheetCallback;
+    sheetBeingCreated = this;
     const INT_PTR result = ::PropertySheetW(&header);
+    sheetBeingCreated = nullptr;
     if (result < 0) {
         return -1;
     }
     return result > 0 ? IDOK : IDCANCEL;
+}
+
+// The sheet's window belongs to the system's own dialog procedure; once it exists, a subclass
+// routes its messages through the filter and the object like any dialog's.
+int CALLBACK CPropertySheet::SheetCallback(HWND hwnd, UINT message, LPARAM /*lParam*/) {
+    if (message == PSCB_INITIALIZED && sheetBeingCreated != nullptr) {
+        CPropertySheet* sheet = std::exchange(sheetBeingCreated, nullptr);
+        sheet->Attach(hwnd);
+        ::SetWindowSubclass(hwnd, SheetSubclass, 0, reinterpret_cast<DWORD_PTR>(sheet));
+    }
+    return 0;
+}
+
+LRESULT CALLBACK CPropertySheet::SheetSubclass(HWND hwnd, UINT message, WPARAM wParam,
+                                               LPARAM lParam, UINT_PTR /*id*/, DWORD_PTR object) {
+    auto* sheet = reinterpret_cast<CPropertySheet*>(object);
+    if (message == WM_NCDESTROY) {
+        ::RemoveWindowSubclass(hwnd, SheetSubclass, 0);
+        sheet->Detach();
+        return ::DefSubclassProc(hwnd, message, wParam, lParam);
+    }
+    INT_PTR result = FALSE;
+    if (!sheet->Dispatch(message, wParam, lParam, result)) {
+        return ::DefSubclassProc(hwnd, message, wParam, lParam);
+    }
+    // The sheet is a dialog: an answer a handler left in DWLP_MSGRESULT is the window's answer.
+    return AnswersDirectly(message) ? result : ::GetWindowLongPtrW(hwnd, DWLP_MSGRESULT);
 }
 
 } // namespace tessaly

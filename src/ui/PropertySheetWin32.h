@@ -1,38 +1,23 @@
 // Property sheets (tabbed or wizard) and their pages, in the manner of CDialog: one object per
-// page, reached from the page's own dialog procedure.
+// page, reached through the same dialog procedure; the sheet's own window reaches its object
+// through a subclass.
 #pragma once
 
-#include <windows.h>
-
-#include <commctrl.h>
+#include "DialogWin32.h"
 
 #include <string>
 #include <vector>
 
 namespace tessaly {
 
-class CPropertyPage {
+class CPropertyPage : public CDialogWindow {
   public:
-    explicit CPropertyPage(UINT templateId) : templateId_(templateId) {}
-    virtual ~CPropertyPage() = default;
-    CPropertyPage(const CPropertyPage&) = delete;
-    CPropertyPage& operator=(const CPropertyPage&) = delete;
+    explicit CPropertyPage(UINT templateId) : CDialogWindow(templateId) {}
 
-    HWND Handle() const { return hwnd_; }
-    HWND Item(int id) const { return ::GetDlgItem(hwnd_, id); }
     // The page as the sheet takes it.
-    PROPSHEETPAGEW Describe();
+    PROPSHEETPAGEW Describe() { return CDialogWindow::Describe(nullptr); }
 
   protected:
-    virtual BOOL OnInitDialog() { return TRUE; }
-    virtual bool OnCommand(int /*id*/, int /*code*/) { return false; }
-    // Notifications of the page's own controls (not the sheet's); true when handled.
-    virtual bool OnNotify(const NMHDR& /*header*/, LRESULT& /*result*/) { return false; }
-    // Every other message; true when handled, with the dialog procedure's answer in `result`.
-    virtual bool OnMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/,
-                           INT_PTR& /*result*/) {
-        return false;
-    }
     // The page comes to the front; false keeps the sheet from showing it.
     virtual bool OnSetActive() { return true; }
     // The page is left; false keeps it (a failed check).
@@ -44,24 +29,16 @@ class CPropertyPage {
     virtual LRESULT OnWizardBack() { return 0; }
     // Finish; false keeps the wizard open.
     virtual bool OnWizardFinish() { return true; }
-    HWND Sheet() const { return ::GetParent(hwnd_); }
+    HWND Sheet() const { return ::GetParent(Handle()); }
 
   private:
-    static INT_PTR CALLBACK PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    INT_PTR HandleNotify(const NMHDR& header);
-    LRESULT Notify(const NMHDR& header);
-
-    UINT templateId_;
-    HWND hwnd_ = nullptr;
+    bool OnOwnerNotify(const NMHDR& header, LRESULT& result) override;
 };
 
-class CPropertySheet {
+class CPropertySheet : public CDialogWindow {
   public:
     CPropertySheet(std::wstring caption, bool wizard)
-        : caption_(std::move(caption)), wizard_(wizard) {}
-    virtual ~CPropertySheet() = default;
-    CPropertySheet(const CPropertySheet&) = delete;
-    CPropertySheet& operator=(const CPropertySheet&) = delete;
+        : CDialogWindow(0), caption_(std::move(caption)), wizard_(wizard) {}
 
     // The pages in their order; they must outlive the sheet's showing.
     void AddPage(CPropertyPage& page) { pages_.push_back(&page); }
@@ -70,6 +47,10 @@ class CPropertySheet {
     INT_PTR DoModal(HWND owner, HINSTANCE instance = nullptr);
 
   private:
+    static int CALLBACK SheetCallback(HWND hwnd, UINT message, LPARAM lParam);
+    static LRESULT CALLBACK SheetSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                          UINT_PTR id, DWORD_PTR object);
+
     std::wstring caption_;
     bool wizard_;
     std::vector<CPropertyPage*> pages_;

@@ -1,5 +1,6 @@
-// The skinned dialog base: every dialog of the program derives from it, so the skin can draw them
-// all. Until a skin is chosen it draws nothing of its own.
+// The skinned dialog base: every dialog of the program derives from it. The skin draws them all
+// through the program's dialog filter (SetDialogFilter); until a skin is chosen nothing is drawn
+// but the system's own.
 #pragma once
 
 #include "DialogWin32.h"

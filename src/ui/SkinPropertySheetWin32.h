@@ -1,5 +1,5 @@
 // The skinned property sheet and page bases: every sheet and page of the program derives from
-// them, so the skin can draw them all. Until a skin is chosen they draw nothing of their own.
+// them. The skin draws them through the program's dialog filter, as it draws the dialogs.
 #pragma once
 
 #include "PropertySheetWin32.h"

@@ -77,6 +77,30 @@ TEST(Dialog, ModalDialogReturnsTheCodeItEndedWith) {
     EXPECT_EQ(dialog.commands, (std::vector<int>{IDCANCEL}));
 }
 
+// The program's filter answers before the dialog's handlers, and what it leaves reaches them.
+TEST(Dialog, TheDialogFilterAnswersFirst) {
+    struct Painting : DialogFilter {
+        HBRUSH brush = static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH));
+        bool Filter(HWND, UINT message, WPARAM wParam, LPARAM, INT_PTR& result) override {
+            if (message == WM_CTLCOLORDLG) {
+                result = reinterpret_cast<INT_PTR>(brush);
+                return true;
+            }
+            return message == WM_COMMAND && LOWORD(wParam) == IDC_DONT_SHOW;
+        }
+    } filter;
+    SetDialogFilter(&filter);
+    RecordingDialog dialog;
+    ASSERT_TRUE(dialog.Create(nullptr));
+    const HWND hwnd = dialog.Handle();
+    const auto answer = ::SendMessageW(hwnd, WM_CTLCOLORDLG, 0, reinterpret_cast<LPARAM>(hwnd));
+    ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDC_DONT_SHOW, BN_CLICKED), 0);
+    ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    SetDialogFilter(nullptr);
+    EXPECT_EQ(answer, reinterpret_cast<LRESULT>(filter.brush));
+    EXPECT_EQ(dialog.commands, std::vector<int>{IDOK});
+}
+
 TEST(Dialog, AMissingTemplateFailsCleanly) {
     class Missing : public CSkinDialog {
       public:

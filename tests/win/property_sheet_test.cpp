@@ -111,5 +111,30 @@ TEST(SkinPropertySheet, WizardGoesNextThenFinishes) {
                                                 "second init", "second active", "second finish"}));
 }
 
+// The program's filter sees the sheet's own messages and its pages' before their handlers.
+TEST(SkinPropertySheet, TheDialogFilterSeesTheSheetAndItsPages) {
+    struct Seen : DialogFilter {
+        bool Filter(HWND window, UINT message, WPARAM wParam, LPARAM, INT_PTR&) override {
+            const bool child = (::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) != 0;
+            if (message == WM_INITDIALOG && child) {
+                events.push_back("filter page init");
+            } else if (message == PSM_PRESSBUTTON && wParam == PSBTN_OK && !child) {
+                events.push_back("filter sheet OK");
+            }
+            return false;
+        }
+    } filter;
+    SetDialogFilter(&filter);
+    RecordingPage only(IDD_SHOW_ONCE, "only");
+    CSkinPropertySheet sheet(L"Test sheet", false);
+    sheet.AddPage(only);
+    const INT_PTR result = ShowPressing(sheet, {PSBTN_OK});
+    SetDialogFilter(nullptr);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(events, (std::vector<std::string>{"filter page init", "only init", "only active",
+                                                "filter sheet OK", "only apply"}));
+    EXPECT_EQ(sheet.Handle(), nullptr);
+}
+
 } // namespace
 } // namespace tessaly
