@@ -38,7 +38,7 @@ CMacroMenuPopup::CMacroMenuPopup()
                                DEFAULT_PITCH | FF_ROMAN, "Times New Roman")),
       framePen_(::CreatePen(PS_SOLID, 1, kFrameColour)) {}
 
-std::optional<size_t> CMacroMenuPopup::Show(HWND owner, const CMacroMenu& menu) {
+std::optional<size_t> CMacroMenuPopup::Show(CPopupMenuOwner& owner, const CMacroMenu& menu) {
     const UniqueMenu resource(
         ::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MENU_MACRO)));
     const HMENU popup = resource ? ::GetSubMenu(resource.get(), 0) : nullptr;
@@ -51,14 +51,10 @@ std::optional<size_t> CMacroMenuPopup::Show(HWND owner, const CMacroMenu& menu) 
     for (size_t i = 0; i < menu.entries.size(); ++i) {
         ::AppendMenuA(popup, MF_STRING, i + 1, menu.entries[i].caption.c_str());
     }
-    // A popup whose owner is not in front would not close when the user clicks elsewhere.
-    ::SetForegroundWindow(owner);
-    const int chosen =
-        ::TrackPopupMenu(popup, TPM_CENTERALIGN | TPM_VCENTERALIGN | TPM_RETURNCMD | TPM_LEFTBUTTON,
-                         ::GetSystemMetrics(SM_CXSCREEN) / 2, ::GetSystemMetrics(SM_CYSCREEN) / 2,
-                         0, owner, nullptr);
-    ::PostMessageW(owner, WM_NULL, 0, 0);
-    if (chosen <= 0 || static_cast<size_t>(chosen) > menu.entries.size()) {
+    const POINT centre{::GetSystemMetrics(SM_CXSCREEN) / 2, ::GetSystemMetrics(SM_CYSCREEN) / 2};
+    const UINT chosen =
+        owner.Track(popup, centre, TPM_CENTERALIGN | TPM_VCENTERALIGN | TPM_LEFTBUTTON, this);
+    if (chosen == 0 || chosen > menu.entries.size()) {
         return std::nullopt;
     }
     return static_cast<size_t>(chosen - 1);
@@ -70,18 +66,18 @@ SIZE CMacroMenuPopup::TitleExtent(HDC dc) const {
     return extent;
 }
 
-bool CMacroMenuPopup::Measure(HWND owner, MEASUREITEMSTRUCT& item) const {
+bool CMacroMenuPopup::Measure(MEASUREITEMSTRUCT& item) const {
     if (item.CtlType != ODT_MENU || item.itemID != ID_MENU_TITLE) {
         return false;
     }
-    const HDC dc = ::GetDC(owner);
+    const HDC dc = ::GetDC(nullptr);
     SIZE extent{};
     {
         const SavedDrawingState saved(dc);
         ::SelectObject(dc, titleFont_.get());
         extent = TitleExtent(dc);
     }
-    ::ReleaseDC(owner, dc);
+    ::ReleaseDC(nullptr, dc);
     item.itemWidth = static_cast<UINT>(extent.cx + 10);
     item.itemHeight = static_cast<UINT>(extent.cy + 10);
     return true;

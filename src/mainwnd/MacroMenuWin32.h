@@ -3,6 +3,7 @@
 
 #include "../store/MacroRecord.h"
 #include "../system/HandlesWin32.h"
+#include "../ui/PopupMenuWin32.h"
 
 #include <windows.h>
 
@@ -11,18 +12,18 @@
 
 namespace tessaly {
 
-class CMacroMenuPopup {
+class CMacroMenuPopup final : public MenuItemPainter {
   public:
     // The title's font and frame pen live as long as the main window.
     CMacroMenuPopup();
 
-    // Shows `menu` centred on the screen, owned by `owner`; the index of the chosen entry, nothing
-    // when the menu was closed without a choice.
-    std::optional<size_t> Show(HWND owner, const CMacroMenu& menu);
+    // Shows `menu` centred on the screen from `owner`, which gives the front back afterwards;
+    // the index of the chosen entry, nothing when the menu was closed without a choice.
+    std::optional<size_t> Show(CPopupMenuOwner& owner, const CMacroMenu& menu);
 
-    // The owner's WM_MEASUREITEM and WM_DRAWITEM for the title item; false for any other item.
-    bool Measure(HWND owner, MEASUREITEMSTRUCT& item) const;
-    bool Draw(const DRAWITEMSTRUCT& item) const;
+    // The title item; false for any other item.
+    bool Measure(MEASUREITEMSTRUCT& item) const override;
+    bool Draw(const DRAWITEMSTRUCT& item) const override;
 
     // The title the owner-drawn item shows.
     void SetTitle(std::string title) { title_ = std::move(title); }

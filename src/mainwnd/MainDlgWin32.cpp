@@ -1,24 +1,18 @@
 #include "MainDlgWin32.h"
 
 #include "../resources/resource.h"
-#include "../store/MacroFile.h"
 #include "../system/HandOff.h"
-#include "../system/HotKeyRegistrationWin32.h"
 #include "../system/MessageBoxWin32.h"
+#include "../system/ProgramLaunchWin32.h"
 #include "../system/ProgramPathsWin32.h"
 #include "../system/ShellOpenWin32.h"
-#include "../ui/FileDialogsWin32.h"
+#include "../triggers/HotKeys.h"
+#include "../triggers/TriggerPlan.h"
 #include "../ui/ShowOnceWin32.h"
-#include "../wizard/NewHotKeyDlgWin32.h"
-#include "../wizard/PasswordDlgWin32.h"
 #include "../wizard/SampleMacrosDlgWin32.h"
-#include "../wizard/ScheduleDlgWin32.h"
 #include "AboutDlgWin32.h"
 #include "MainWindowText.h"
-#include "PrintLayout.h"
-#include "PrintMacroListWin32.h"
 #include "ShellIntegrationWin32.h"
-#include "TrayIconWin32.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -26,24 +20,16 @@
 #include <algorithm>
 #include <array>
 #include <ctime>
-#include <vector>
 
 namespace tessaly {
 namespace {
 
+// The main window's timers beside the trigger arming's (2) and the playback's wait (6).
 enum TimerId : UINT_PTR {
     kHandOffTimer = 1,
-    kWindowTriggerTimer = 2,
     kBlinkTimer = 3,
     kRunModeTimer = 4,
     kSampleOfferTimer = 5,
-};
-
-// Hot-key identifiers besides the rows' own (0 and up).
-enum HotKeyId : int {
-    kActivationHotKeyId = -1,
-    kStopHotKeyId = -2,
-    kEnableDisableHotKeyId = -3,
 };
 
 // The commands whose operations arrive with preferences and skins; until then their items stay
@@ -88,9 +74,6 @@ constexpr std::array kPictureIds = {
     IDB_SCHEDULE_INACTIVE,
     IDB_ACTIVATE_HIDE,
 };
-// The list images, in the order of RowImage.
-constexpr std::array kRowIcons = {IDI_MACRO_ENABLED, IDI_MACRO_DISABLED, IDI_SECURE_ENABLED,
-                                  IDI_SECURE_DISABLED};
 
 // The command line names files relative to the folder it was given in; the running instance
 // that may receive the name works elsewhere.
@@ -111,26 +94,23 @@ BOOL CALLBACK HideOwnedPopup(HWND window, LPARAM owner) {
 
 CMainDlg::CMainDlg(MainWindowStart start)
     : CSkinDialog(IDD_MAIN), start_(std::move(start)), settingsBackend_(start_.settingsKeyPath),
-      vocabulary_(keyNames_) {}
+      vocabulary_(keyNames_), document_(start_.programFolder) {}
 
 CMainDlg::~CMainDlg() = default;
 
 BOOL CMainDlg::OnInitDialog() {
     AddAboutToSystemMenu();
-    updater_.Load(start_.programFolder);
     hooks_.Load(start_.programFolder);
     SetIcons();
-    RegisterMacroFileType(ProgramPath());
-    SetUpMacroList();
+    list_.Attach(Item(IDC_MACRO_LIST), true);
     settingsBackend_.OpenOrCreateKey();
     ::CheckMenuItem(::GetMenu(Handle()), ID_OPTIONS_AUTOSTART,
                     MF_BYCOMMAND | (IsAutoStartSet() ? MF_CHECKED : MF_UNCHECKED));
     ReadSettings();
-    currentFileName_ =
-        start_.request.fileName ? FullPathOf(*start_.request.fileName) : settings_.lastFileName;
-    LoadMacroFile();
-    RegisterAlwaysOnHotKeys();
-    DisableCommandsStillToCome();
+    files_.Load(start_.request.fileName ? FullPathOf(*start_.request.fileName)
+                                        : settings_.lastFileName);
+    arming_.RegisterAlwaysOnKeys(settings_.macroStopHotKey, settings_.enableDisableHotKey);
+    DisableCommandsStillToCome(::GetMenu(Handle()));
     ::DeleteMenu(::GetMenu(Handle()), ID_MACRO_EXPORT, MF_BYCOMMAND);
     ::DrawMenuBar(Handle());
 
@@ -142,29 +122,30 @@ BOOL CMainDlg::OnInitDialog() {
     }
     // A later start hands its file over to the running instance and ends.
     if (RunningInstance::OpenExisting()) {
-        HandOffFile(currentFileName_);
+        HandOffFile(document_.FileName());
         ::PostQuitMessage(0);
         return TRUE;
     }
     const bool claimed = start_.instance->Claim();
-    tray_.Add(Handle(), IDI_TRAY_SHOWN, WindowTitle());
+    tray_.Add(Handle(), IDI_TRAY_SHOWN);
     if (!claimed) {
         tray_.Remove();
         ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
         return TRUE;
     }
-    ListView_SetExtendedListViewStyle(Item(IDC_MACRO_LIST), LVS_EX_FULLROWSELECT);
+    // Only the running instance makes the file type its own: a player started from a temporary
+    // folder must never become what opens the user's macro files.
+    RegisterMacroFileType(ProgramPath());
     if (!start_.request.startHidden) {
         ::ShowWindow(Handle(), SW_SHOWNORMAL);
     }
-    scheduler_ = CScheduler::Create();
     ::SetTimer(Handle(), kHandOffTimer, 100, nullptr);
     ::SetTimer(Handle(), kBlinkTimer, 1000, nullptr);
     LoadButtonPictures();
     hooks_.InstallKeyboardHook(Handle());
     ShowOnceMessage(Handle(), IntroMessageText(), std::string(kProgramName), "IntroMsg",
                     ApplicationProfilePath());
-    if (currentFileName_ == kSampleFileName) {
+    if (document_.FileName() == kSampleFileName) {
         ::SetTimer(Handle(), kSampleOfferTimer, 250, nullptr);
     }
     return TRUE;
@@ -193,33 +174,6 @@ void CMainDlg::SetIcons() {
     ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
 }
 
-void CMainDlg::SetUpMacroList() {
-    const HWND list = Item(IDC_MACRO_LIST);
-    const int widthOfM = static_cast<int>(
-        ::SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>("M")));
-    for (size_t column = 0; column < kMacroColumnHeaders.size(); ++column) {
-        LVCOLUMNA header{};
-        header.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-        header.fmt = LVCFMT_LEFT;
-        header.pszText = const_cast<char*>(kMacroColumnHeaders[column].data());
-        header.cx = static_cast<int>(::SendMessageA(list, LVM_GETSTRINGWIDTHA, 0,
-                                                    reinterpret_cast<LPARAM>(header.pszText))) +
-                    widthOfM;
-        header.iSubItem = static_cast<int>(column);
-        ::SendMessageA(list, LVM_INSERTCOLUMNA, column, reinterpret_cast<LPARAM>(&header));
-    }
-    // The list owns its image list and destroys it with itself.
-    const HIMAGELIST images =
-        ::ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, static_cast<int>(kRowIcons.size()), 0);
-    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    for (const int iconId : kRowIcons) {
-        const UniqueIcon icon(static_cast<HICON>(
-            ::LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON, 16, 16, 0)));
-        ::ImageList_AddIcon(images, icon.get());
-    }
-    ListView_SetImageList(list, images, LVSIL_SMALL);
-}
-
 // The settings keep the window's screen rectangle: the first start stores where the window
 // opened, every normal end where it was left.
 void CMainDlg::KeepWindowRectangle() {
@@ -240,120 +194,33 @@ void CMainDlg::ReadSettings() {
     }
 }
 
-void CMainDlg::RegisterAlwaysOnHotKeys() {
-    RegisterHotKeyText(Handle(), kStopHotKeyId, settings_.macroStopHotKey, vocabulary_);
-    RegisterHotKeyText(Handle(), kEnableDisableHotKeyId, settings_.enableDisableHotKey,
-                       vocabulary_);
-}
-
-void CMainDlg::DisableCommandsStillToCome() {
-    const HMENU menu = ::GetMenu(Handle());
+void CMainDlg::DisableCommandsStillToCome(HMENU menu) const {
     for (const int command : kMenuCommandsStillToCome) {
         ::EnableMenuItem(menu, command, MF_BYCOMMAND | MF_GRAYED);
     }
 }
 
-// The list holds no texts of its own: it asks for each cell as it draws it, so a file of any
-// size shows at once.
-void CMainDlg::ShowRows(size_t first) {
-    const HWND list = Item(IDC_MACRO_LIST);
-    ListView_SetItemCountEx(list, static_cast<int>(collection_.Size()), LVSICF_NOSCROLL);
-    WidenColumns(first);
-    ::InvalidateRect(list, nullptr, TRUE);
+void CMainDlg::ShowMacros(size_t first) {
+    list_.ShowRows(first);
+    UpdateButtons();
+    ::SetWindowTextA(Handle(), document_.Title().c_str());
+    ::SetDlgItemTextA(Handle(), IDC_STATUS, document_.StatusText().c_str());
 }
 
-std::string CMainDlg::CellText(size_t index, int column) const {
-    const MacroRow& row = collection_.Row(index);
-    // A secure macro's trigger is shown only in secure view.
-    if (column == 0 && (row.image & kImageSecure) != 0 && !secureView_) {
-        return {};
-    }
-    return std::string(ColumnText(row, column));
-}
-
-// A cell's text and a row's image, asked by the list while it draws; the list window may ask in
-// either character set.
-void CMainDlg::AnswerCellQuery(const NMHDR& header) {
-    const bool wide = header.code == LVN_GETDISPINFOW;
-    LVITEMW& item = reinterpret_cast<NMLVDISPINFOW&>(const_cast<NMHDR&>(header)).item;
-    if (item.iItem < 0 || static_cast<size_t>(item.iItem) >= collection_.Size()) {
-        return;
-    }
-    const auto index = static_cast<size_t>(item.iItem);
-    if ((item.mask & LVIF_IMAGE) != 0) {
-        item.iImage = collection_.Row(index).image;
-    }
-    if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0) {
-        return;
-    }
-    const std::string text = CellText(index, item.iSubItem);
-    if (wide) {
-        const int written =
-            ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, item.pszText, item.cchTextMax);
-        item.pszText[written > 0 ? written - 1 : 0] = L'\0';
-        return;
-    }
-    auto* narrow = reinterpret_cast<char*>(item.pszText);
-    const size_t length = std::min(text.size(), static_cast<size_t>(item.cchTextMax - 1));
-    text.copy(narrow, length);
-    narrow[length] = '\0';
-}
-
-void CMainDlg::WidenColumns(size_t first) {
-    const HWND list = Item(IDC_MACRO_LIST);
-    // One device context with the list's font for every text: asking the list for each width
-    // would take a context per text.
-    const HDC dc = ::GetDC(list);
-    const HGDIOBJ previous =
-        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(list, WM_GETFONT, 0, 0)));
-    const auto widthOf = [dc](std::string_view text) {
-        SIZE size{};
-        ::GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
-        return static_cast<int>(size.cx);
-    };
-    std::array<int, kMacroColumnCount> widest{};
-    for (size_t index = first; index < collection_.Size(); ++index) {
-        const auto texts = PrintedRowTexts(collection_.Row(index));
-        for (size_t column = 0; column < texts.size(); ++column) {
-            widest[column] = std::max(widest[column], widthOf(texts[column]));
-        }
-    }
-    const int margin = widthOf("M");
-    ::SelectObject(dc, previous);
-    ::ReleaseDC(list, dc);
-    for (size_t column = 0; column < widest.size(); ++column) {
-        const int wanted = widest[column] + margin;
-        if (ListView_GetColumnWidth(list, static_cast<int>(column)) < wanted) {
-            ListView_SetColumnWidth(list, static_cast<int>(column), wanted);
-        }
-    }
-}
-
-void CMainDlg::FillRows() {
-    ShowRows(0);
-}
-
-std::optional<size_t> CMainDlg::SelectedRow() const {
-    const int selected = ListView_GetNextItem(Item(IDC_MACRO_LIST), -1, LVNI_SELECTED);
-    if (selected < 0 || static_cast<size_t>(selected) >= collection_.Size()) {
-        return std::nullopt;
-    }
-    return static_cast<size_t>(selected);
-}
-
-// The row buttons work on the selected row while the list has the focus.
+// The row buttons follow the selection, whatever has the focus: a button that acts on a row
+// is greyed only when no row is selected.
 void CMainDlg::UpdateButtons() {
-    const std::optional<size_t> selected = SelectedRow();
-    const bool active = selected && ::GetFocus() == Item(IDC_MACRO_LIST);
+    const std::optional<size_t> selected = list_.Selected();
     for (const RowCommand& command : kRowButtons) {
-        ::EnableWindow(Item(command.button), active ? TRUE : FALSE);
+        ::EnableWindow(Item(command.button), selected ? TRUE : FALSE);
     }
     for (const ButtonPicture& picture : kButtonPictures) {
-        ShowPicture(picture.button, active ? picture.active : picture.inactive);
+        ShowPicture(picture.button, selected ? picture.active : picture.inactive);
     }
     if (selected) {
-        ShowPicture(IDC_DISABLE,
-                    IsEnabledImage(collection_.Row(*selected).image) ? IDB_DISABLE : IDB_ENABLE);
+        ShowPicture(IDC_DISABLE, IsEnabledImage(document_.Macros().Row(*selected).image)
+                                     ? IDB_DISABLE
+                                     : IDB_ENABLE);
     }
 }
 
@@ -382,354 +249,6 @@ void CMainDlg::OnBlinkTimer() {
     ShowPicture(IDC_ADD, std::time(nullptr) % 2 == 0 ? IDB_ADD : IDB_ADD_BLINK);
 }
 
-void CMainDlg::DeleteMacro() {
-    const std::optional<size_t> row = SelectedRow();
-    if (!row) {
-        ErrorBox(Handle(), "Please select a macro to delete");
-        return;
-    }
-    if (IsSecureRow(*row) && !secureView_) {
-        ToggleSecureView();
-        if (!secureView_) {
-            return;
-        }
-    }
-    if (::MessageBoxA(Handle(), "Are you sure you want to delete this macro?", "Question",
-                      MB_YESNO | MB_ICONQUESTION) == IDYES &&
-        !RefusedWhilePlaying()) {
-        LeaveHotKeyMode();
-        const long scheduleId = collection_.Row(*row).record.scheduleId;
-        if (scheduler_ && scheduleId != 0 && scheduler_->EntryExists(scheduleId)) {
-            scheduler_->DeleteEntry(scheduleId);
-        }
-        collection_.Delete(*row);
-        ListView_DeleteItem(Item(IDC_MACRO_LIST), static_cast<int>(*row));
-        UpdateButtons();
-    }
-    UpdateStatus();
-}
-
-void CMainDlg::EnableDisableSelected() {
-    const std::optional<size_t> row = SelectedRow();
-    if (!row) {
-        ErrorBox(Handle(), "Please select a macro to enable/disable.");
-        return;
-    }
-    collection_.SetEnabled(*row, !IsEnabledImage(collection_.Row(*row).image));
-    ListView_RedrawItems(Item(IDC_MACRO_LIST), static_cast<int>(*row), static_cast<int>(*row));
-    UpdateButtons();
-}
-
-void CMainDlg::CreateDesktopShortcut() {
-    const WaitCursor waiting;
-    const std::optional<size_t> row = SelectedRow();
-    if (!row) {
-        ErrorBox(Handle(), "Please select a macro to create a shortcut for.");
-        return;
-    }
-    if (!HasFileName("Before you create a Desktop Shortcut, you must first save your macro.  "
-                     "Would you like to save it now?")) {
-        return;
-    }
-    const MacroRow& macro = collection_.Row(*row);
-    CreateMacroShortcut(Handle(), {macro.description, macro.TriggerText(), CurrentFileFullName()});
-}
-
-// Commands that hand the file's name to other programs need a saved file: an "Untitled" one is
-// saved first when the user agrees.
-bool CMainDlg::HasFileName(const char* question) {
-    if (currentFileName_ != kUntitled) {
-        return true;
-    }
-    if (ProgramMessageBox(Handle(), question, MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES) {
-        return false;
-    }
-    SaveAs();
-    return currentFileName_ != kUntitled;
-}
-
-std::string CMainDlg::CurrentFileFullName() const {
-    return FullPathOf(ResolveMacroFileName(currentFileName_, start_.programFolder));
-}
-
-bool CMainDlg::IsSecureRow(size_t index) const {
-    return (collection_.Row(index).image & kImageSecure) != 0;
-}
-
-// Shows secure macros, and lets them be used without the password, once the user has proved
-// to know it.
-void CMainDlg::ToggleSecureView() {
-    if (!secureView_) {
-        if (settings_.securePassword.empty()) {
-            if (::MessageBoxA(Handle(),
-                              "You have not specified a password yet.  To create a password for "
-                              "your secure macros click the File menu, click Preferences, then "
-                              "click the Program Tab.\n\nWould you like to edit the secure macro "
-                              "anyway?",
-                              "Question", MB_YESNO | MB_ICONQUESTION) != IDYES) {
-                return;
-            }
-        } else if (!AskSecurePassword()) {
-            return;
-        }
-    }
-    secureView_ = !secureView_;
-    ::CheckMenuItem(::GetMenu(Handle()), ID_OPTIONS_SECURE,
-                    MF_BYCOMMAND | (secureView_ ? MF_CHECKED : MF_UNCHECKED));
-    ::InvalidateRect(Item(IDC_MACRO_LIST), nullptr, TRUE);
-}
-
-bool CMainDlg::AskSecurePassword() {
-    CPasswordDlg password(settings_.securePassword);
-    return password.DoModal(Handle()) == IDOK;
-}
-
-void CMainDlg::CopyMacro() {
-    const std::optional<size_t> row = SelectedRow();
-    if (!row) {
-        ErrorBox(Handle(), "Please select a macro to copy.");
-        return;
-    }
-    CNewHotKeyDlg newHotKey(collection_, !secureView_, vocabulary_);
-    if (newHotKey.DoModal(Handle()) != IDOK) {
-        return;
-    }
-    LeaveHotKeyMode();
-    const size_t copy = collection_.CopyMacro(*row, newHotKey.hotKeyText, TodayDateText());
-    ShowRows(copy);
-    UpdateStatus();
-}
-
-namespace {
-
-// Import asks for a new hot key for every imported macro whose key is taken.
-class DialogHotKeyChooser final : public ImportHotKeyChooser {
-  public:
-    DialogHotKeyChooser(HWND owner, const MacroCollection& macros, bool secureHidden,
-                        const KeyVocabulary& vocabulary)
-        : owner_(owner), macros_(macros), secureHidden_(secureHidden), vocabulary_(vocabulary) {}
-
-    std::optional<std::string> ChooseNewHotKey(const std::string& trigger,
-                                               const std::string& description) override {
-        ProgramMessageBox(owner_, HotKeyNotAvailableMessage(trigger, description),
-                          MB_OK | MB_ICONERROR);
-        CNewHotKeyDlg newHotKey(macros_, secureHidden_, vocabulary_);
-        if (newHotKey.DoModal(owner_) != IDOK) {
-            return std::nullopt;
-        }
-        return newHotKey.hotKeyText;
-    }
-
-  private:
-    HWND owner_;
-    const MacroCollection& macros_;
-    bool secureHidden_;
-    const KeyVocabulary& vocabulary_;
-};
-
-} // namespace
-
-// The imported macros join the current file's and are saved with it the next time it is saved.
-void CMainDlg::ImportFromDialog() {
-    const std::optional<std::string> name = AskMacroFileName(Handle(), MacroFileDialog::Import);
-    if (!name) {
-        return;
-    }
-    LeaveHotKeyMode();
-    const size_t first = collection_.Size();
-    DialogHotKeyChooser chooser(Handle(), collection_, !secureView_, vocabulary_);
-    if (tessaly::LoadMacroFile(*name, collection_, &chooser).status == LoadStatus::UnknownHeader) {
-        ErrorBox(Handle(), IncompatibleFileMessage());
-    }
-    ShowRows(first);
-    UpdateStatus();
-}
-
-void CMainDlg::ScheduleMacro() {
-    if (!scheduler_) {
-        if (ProgramMessageBox(Handle(),
-                              "In order to schedule a macro, you will need Pellowin from Ondrevo.  "
-                              "Pellowin is a FREE program from Ondrevo.  You can download it from "
-                              "our web site.  Would you like to go to the Ondrevo web site now?",
-                              MB_YESNOCANCEL | MB_ICONQUESTION) == IDYES) {
-            OpenWebSite(Handle());
-        }
-        return;
-    }
-    const std::optional<size_t> row = SelectedRow();
-    if (!row) {
-        ProgramMessageBox(Handle(), "Please select a macro to schedule");
-        return;
-    }
-    if (!HasFileName("Before you schedule a macro, you must first save your macro.  Would you "
-                     "like to save it now?")) {
-        return;
-    }
-    if (IsSecureRow(*row) && !secureView_ && !AskSecurePassword()) {
-        return;
-    }
-    MacroRow& macro = collection_.Row(*row);
-    const std::string program = ProgramPath();
-    const std::string arguments = RunCommandTail(macro.TriggerText(), CurrentFileFullName());
-    auto& scheduleId = macro.record.scheduleId;
-    if (scheduleId != 0 && !scheduler_->EntryExists(scheduleId)) {
-        scheduleId = 0;
-    }
-    if (scheduleId == 0) {
-        scheduleId = scheduler_->CreateEntry(program, arguments, macro.description);
-        return;
-    }
-    CScheduleDlg choice;
-    switch (choice.DoModal(Handle())) {
-    case IDC_SCHEDULE_NEW:
-        scheduler_->DeleteEntry(scheduleId);
-        scheduleId = scheduler_->CreateEntry(program, arguments, macro.description);
-        break;
-    case IDC_SCHEDULE_EDIT:
-        scheduler_->UpdateEntry(program, arguments, scheduleId, macro.description, true);
-        break;
-    case IDC_SCHEDULE_DELETE:
-        scheduler_->DeleteEntry(scheduleId);
-        scheduleId = 0;
-        break;
-    default:
-        break;
-    }
-}
-
-void CMainDlg::OpenFromDialog() {
-    if (const std::optional<std::string> name = AskMacroFileName(Handle(), MacroFileDialog::Open)) {
-        OpenMacroFile(*name);
-    }
-}
-
-void CMainDlg::Save() {
-    if (currentFileName_ == kUntitled) {
-        SaveAs();
-        return;
-    }
-    SaveMacroFile();
-}
-
-// The new order is the collection's order from now on, and the file is saved in it.
-void CMainDlg::SortByColumn(int column) {
-    if (RefusedWhilePlaying()) {
-        return;
-    }
-    LeaveHotKeyMode();
-    collection_.SortByColumn(column);
-    FillRows();
-    UpdateButtons();
-}
-
-void CMainDlg::ShowRowMenu() {
-    UpdateButtons();
-    const UniqueMenu menu(::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MENU_ROW)));
-    const HMENU popup = menu ? ::GetSubMenu(menu.get(), 0) : nullptr;
-    if (popup == nullptr) {
-        return;
-    }
-    ::DeleteMenu(popup, ID_MACRO_EXPORT, MF_BYCOMMAND);
-    for (const int command : kMenuCommandsStillToCome) {
-        ::EnableMenuItem(popup, command, MF_BYCOMMAND | MF_GRAYED);
-    }
-    for (const RowCommand& command : kRowButtons) {
-        if (!::IsWindowEnabled(Item(command.button))) {
-            ::EnableMenuItem(popup, command.menuItem, MF_BYCOMMAND | MF_GRAYED);
-        }
-    }
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    ::TrackPopupMenu(popup, TPM_LEFTBUTTON | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, Handle(),
-                     nullptr);
-}
-
-bool CMainDlg::OnNotify(const NMHDR& header, LRESULT& /*result*/) {
-    if (header.idFrom != IDC_MACRO_LIST) {
-        return false;
-    }
-    switch (header.code) {
-    case LVN_GETDISPINFOA:
-    case LVN_GETDISPINFOW:
-        AnswerCellQuery(header);
-        return true;
-    case NM_SETFOCUS:
-    case NM_CLICK:
-        UpdateButtons();
-        return false;
-    case LVN_KEYDOWN:
-        if (reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey == VK_DELETE) {
-            DeleteMacro();
-        } else {
-            UpdateButtons();
-        }
-        return false;
-    case NM_RCLICK:
-        ShowRowMenu();
-        return true;
-    case NM_DBLCLK:
-        EditMacro();
-        return true;
-    case LVN_COLUMNCLICK:
-        SortByColumn(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
-        return true;
-    default:
-        return false;
-    }
-}
-
-void CMainDlg::ClearRows() {
-    ListView_DeleteAllItems(Item(IDC_MACRO_LIST));
-    collection_.Clear();
-}
-
-void CMainDlg::LoadMacroFile() {
-    const size_t first = collection_.Size();
-    const LoadResult result = tessaly::LoadMacroFile(
-        ResolveMacroFileName(currentFileName_, start_.programFolder), collection_);
-    if (result.status == LoadStatus::UnknownHeader) {
-        ErrorBox(Handle(), IncompatibleFileMessage());
-    }
-    // Whatever could not be read is not this collection's file: a later save must not write
-    // over it.
-    if (result.status != LoadStatus::Loaded) {
-        currentFileName_ = std::string(kUntitled);
-    }
-    ShowRows(first);
-    UpdateTitle();
-    UpdateStatus();
-}
-
-void CMainDlg::New() {
-    if (RefusedWhilePlaying()) {
-        return;
-    }
-    LeaveHotKeyMode();
-    ClearRows();
-    currentFileName_ = std::string(kUntitled);
-    UpdateTitle();
-    EnterHotKeyMode();
-    UpdateStatus();
-}
-
-void CMainDlg::OpenMacroFile(const std::string& fileName) {
-    if (!IsMacroFileName(fileName) || RefusedWhilePlaying()) {
-        return;
-    }
-    New();
-    currentFileName_ = fileName;
-    LeaveHotKeyMode();
-    LoadMacroFile();
-}
-
-void CMainDlg::UpdateTitle() {
-    ::SetWindowTextA(Handle(), MainWindowTitle(currentFileName_).c_str());
-}
-
-void CMainDlg::UpdateStatus() {
-    ::SetDlgItemTextA(Handle(), IDC_STATUS, MacroCountText(collection_.Size()).c_str());
-}
-
 // The status line keeps its height at the bottom; the list fills the space between the buttons
 // and the status line.
 void CMainDlg::Layout(int width, int height) {
@@ -752,119 +271,57 @@ void CMainDlg::Layout(int width, int height) {
     ::MoveWindow(list, 0, listTop, width, std::max(0, statusTop - 1 - listTop), TRUE);
 }
 
-bool CMainDlg::SaveMacroFile() {
-    if (RunMode() || currentFileName_ == kUntitled) {
-        return true;
-    }
-    // The file must never hold what a playback adds to a macro for its time.
-    engine_.EndNow();
-    const SaveResult result = tessaly::SaveMacroFile(
-        ResolveMacroFileName(currentFileName_, start_.programFolder), collection_);
-    if (!result.ok) {
-        ErrorBox(Handle(), result.error);
-    }
-    return result.ok;
-}
-
-bool CMainDlg::SaveAs() {
-    const std::optional<std::string> name = AskMacroFileName(Handle(), MacroFileDialog::SaveAs);
-    if (!name) {
-        return false;
-    }
-    currentFileName_ = *name;
-    const bool saved = SaveMacroFile();
-    UpdateTitle();
-    return saved;
-}
-
-void CMainDlg::WriteSettings() {
-    KeepWindowRectangle();
-    settings_.lastFileName = currentFileName_;
-    WriteAllSettings(settingsBackend_, protector_, start_.programFolder, settings_);
+void CMainDlg::OpenMacroFile(const std::string& fileName) {
+    files_.Open(fileName);
 }
 
 void CMainDlg::EnterHotKeyMode() {
-    if (hotKeyMode_) {
+    if (arming_.Armed()) {
         return;
     }
-    LeaveHotKeyMode();
-    hotKeyMode_ = true;
-    // The row index is the hot key's identifier, renewed every time the mode is entered. The
-    // rows do not change in hot-key mode, so the typed sequences are prepared once here.
-    std::vector<AlphaMacroMatcher::Sequence> sequences;
-    for (size_t index = 0; index < collection_.Size(); ++index) {
-        const MacroRow& row = collection_.Row(index);
-        if (!IsEnabledImage(row.image)) {
-            continue;
-        }
-        if (row.record.triggerKind == kTriggerHotKey) {
-            RegisterHotKeyText(Handle(), static_cast<int>(index), row.TriggerText(), vocabulary_);
-        } else if (row.record.triggerKind == kTriggerAlpha) {
-            sequences.push_back({index, row.TriggerText()});
-        }
-    }
-    RegisterHotKeyText(Handle(), kActivationHotKeyId, settings_.activationHotKey, vocabulary_);
-    ::SetTimer(Handle(), kWindowTriggerTimer, 250, nullptr);
-    alphaMatcher_.SetSequences(sequences);
-    // Typed key sequences need every key; without one, the keys are none of our business.
-    if (!sequences.empty() && hooks_.enableKeyboardHook) {
-        hooks_.enableKeyboardHook(1);
-    }
+    arming_.Arm(PlanTriggers(document_.Macros(), settings_.activationHotKey));
 }
 
 void CMainDlg::LeaveHotKeyMode() {
-    if (!hotKeyMode_) {
-        return;
+    arming_.Disarm();
+}
+
+bool CMainDlg::RefusedWhilePlaying() const {
+    if (!engine_.IsPlaying()) {
+        return false;
     }
-    if (hooks_.enableKeyboardHook) {
-        hooks_.enableKeyboardHook(0);
-    }
-    for (size_t index = 0; index < collection_.Size(); ++index) {
-        ::UnregisterHotKey(Handle(), static_cast<int>(index));
-    }
-    ::UnregisterHotKey(Handle(), kActivationHotKeyId);
-    ::KillTimer(Handle(), kWindowTriggerTimer);
-    hotKeyMode_ = false;
+    ::MessageBeep(MB_ICONWARNING);
+    return true;
 }
 
 void CMainDlg::EnableDisableAll() {
-    collection_.ToggleEnableAll();
-    ::InvalidateRect(Item(IDC_MACRO_LIST), nullptr, TRUE);
-    if (hotKeyMode_) {
-        tray_.Change(AnyMacroEnabled() ? IDI_TRAY_ARMED : IDI_TRAY_ALL_DISABLED, WindowTitle());
+    document_.Macros().ToggleEnableAll();
+    ::InvalidateRect(list_.Handle(), nullptr, TRUE);
+    if (arming_.Armed()) {
+        tray_.Change(document_.AnyEnabled() ? IDI_TRAY_ARMED : IDI_TRAY_ALL_DISABLED);
     }
     LeaveHotKeyMode();
     EnterHotKeyMode();
 }
 
-bool CMainDlg::AnyMacroEnabled() const {
-    return std::ranges::any_of(collection_.Rows(),
-                               [](const MacroRow& row) { return IsEnabledImage(row.image); });
-}
-
 void CMainDlg::ActivateHotKeysAndHide() {
     ::ShowWindow(Handle(), SW_HIDE);
     ::EnumThreadWindows(::GetCurrentThreadId(), HideOwnedPopup, reinterpret_cast<LPARAM>(Handle()));
-    if (!AnyMacroEnabled()) {
+    if (!document_.AnyEnabled()) {
         EnableDisableAll();
     }
-    tray_.Change(IDI_TRAY_ARMED, WindowTitle());
+    tray_.Change(IDI_TRAY_ARMED);
     EnterHotKeyMode();
 }
 
 void CMainDlg::Restore() {
     ::ShowWindow(Handle(), SW_SHOWNORMAL);
     ::SetForegroundWindow(Handle());
-    tray_.Change(IDI_TRAY_SHOWN, WindowTitle());
-}
-
-std::string CMainDlg::WindowTitle() const {
-    char title[512] = {};
-    ::GetWindowTextA(Handle(), title, sizeof title);
-    return title;
+    tray_.Change(IDI_TRAY_SHOWN);
 }
 
 // The tray menu: Restore only while hidden, and the enable-all item named for what it will do.
+// It comes from the menu owner, so showing it leaves the main window hidden and armed.
 void CMainDlg::ShowTrayMenu() {
     const UniqueMenu menu(
         ::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MENU_TRAY)));
@@ -872,27 +329,24 @@ void CMainDlg::ShowTrayMenu() {
     if (popup == nullptr) {
         return;
     }
-    if (!hotKeyMode_) {
+    if (!arming_.Armed()) {
         ::EnableMenuItem(popup, ID_TRAY_RESTORE, MF_BYCOMMAND | MF_GRAYED);
     }
-    if (!AnyMacroEnabled()) {
+    if (!document_.AnyEnabled()) {
         ::ModifyMenuA(popup, ID_TRAY_ENABLEALL, MF_BYCOMMAND | MF_STRING, ID_TRAY_ENABLEALL,
                       "&Enable all macros");
     }
-    for (const int command : kMenuCommandsStillToCome) {
-        ::EnableMenuItem(popup, command, MF_BYCOMMAND | MF_GRAYED);
-    }
+    DisableCommandsStillToCome(popup);
     POINT cursor{};
     ::GetCursorPos(&cursor);
-    // Without the foreground the menu would not close when the user clicks elsewhere.
-    ::SetForegroundWindow(Handle());
-    ::TrackPopupMenu(popup, TPM_LEFTBUTTON, cursor.x, cursor.y, 0, Handle(), nullptr);
-    ::PostMessageW(Handle(), WM_NULL, 0, 0);
+    if (const UINT chosen = popupOwner_.Track(popup, cursor, TPM_LEFTBUTTON)) {
+        ::PostMessageW(Handle(), WM_COMMAND, chosen, 0);
+    }
 }
 
 void CMainDlg::OnTrayNotify(UINT mouseMessage) {
     // A recording uses the whole desktop; clicks on the icon must not disturb it.
-    if (busy_) {
+    if (recording_.Running()) {
         return;
     }
     if (mouseMessage == WM_LBUTTONDOWN) {
@@ -911,8 +365,8 @@ void CMainDlg::OnHotKey(int id) {
         EnableDisableAll();
         break;
     case kStopHotKeyId:
-        if (recording_) {
-            EndRecording(RecordingEnd::StopKey);
+        if (recording_.Running()) {
+            recording_.Stop(CRecordingSession::End::StopKey);
         } else {
             engine_.StopKey();
         }
@@ -925,47 +379,113 @@ void CMainDlg::OnHotKey(int id) {
     }
 }
 
-// A typed sequence fires on the release that completes it: what the user typed is erased, one
-// Backspace per character of the sequence, unreported, and the macro starts as its hot key would.
-void CMainDlg::OnKeyReport(WPARAM key, LPARAM flags) {
-    if (!hotKeyMode_) {
+void CMainDlg::RunAsItsHotKeyWould(size_t index) {
+    if (index >= document_.Macros().Size()) {
         return;
     }
-    const bool release = (static_cast<DWORD>(flags) & 0x80000000u) != 0;
-    const std::optional<AlphaMacroMatcher::Sequence> match =
-        alphaMatcher_.KeyReport(static_cast<unsigned>(key), release);
-    if (!match || !release) {
-        return;
-    }
-    if (hooks_.enableKeyboardHook) {
-        hooks_.enableKeyboardHook(0);
-    }
-    if (hooks_.postVKey) {
-        for (size_t typed = 0; typed < match->trigger.size(); ++typed) {
-            hooks_.postVKey(VK_BACK, 0);
-            hooks_.postVKey(VK_BACK, 1);
+    const MacroRow& row = document_.Macros().Row(index);
+    switch (ContentKindOfTypeText(row.typeText)) {
+    case ContentKind::Programs:
+        if (row.record.programs) {
+            LaunchProgramList(Handle(), *row.record.programs);
         }
+        if (engine_.RunOnce()) {
+            CloseMainWindow();
+        }
+        return;
+    case ContentKind::Menu:
+        ShowMenuMacro(index);
+        return;
+    case ContentKind::Events:
+        ::PostMessageW(Handle(), MSG_START_MACRO, index, 0);
+        return;
     }
-    if (hooks_.enableKeyboardHook) {
-        hooks_.enableKeyboardHook(1);
-    }
-    ::PostMessageW(Handle(), WM_HOTKEY, match->row, 0);
-    alphaMatcher_.ClearRing();
 }
 
-void CMainDlg::OnWindowTriggerTimer() {
-    const HWND front = ::GetForegroundWindow();
-    const std::optional<size_t> row =
-        windowWatch_.Tick(collection_, reinterpret_cast<uintptr_t>(front), [front] {
-            char title[261] = {};
-            if (front != nullptr) {
-                ::GetWindowTextA(front, title, sizeof title);
-            }
-            return std::string(title);
-        });
-    if (row) {
-        ::PostMessageW(Handle(), MSG_START_MACRO, *row, 0);
+// The chosen entry runs as its own hot key would, through the window's queue once the menu is
+// gone and the front is back with the window that had it; while a playback calls the menu, the
+// triggers stay off until it ends. A program started only to play this menu ends when nothing is
+// chosen.
+void CMainDlg::ShowMenuMacro(size_t index) {
+    LeaveHotKeyMode();
+    std::optional<size_t> chosen;
+    if (const CMacroMenu* menu = document_.Macros().Row(index).record.menu.get()) {
+        if (const std::optional<size_t> entry = menuPopup_.Show(popupOwner_, *menu)) {
+            const MenuEntry& picked = menu->entries[*entry];
+            chosen = document_.Macros().FindByTriggerAndDescription(
+                picked.trigger, picked.description, secureView_.Hidden());
+        }
     }
+    if (chosen) {
+        ::PostMessageW(Handle(), WM_HOTKEY, *chosen, 0);
+    }
+    if (engine_.IsPlaying()) {
+        return;
+    }
+    if (engine_.RunOnce()) {
+        if (!chosen) {
+            CloseMainWindow();
+        }
+        return;
+    }
+    EnterHotKeyMode();
+}
+
+void CMainDlg::RunSelected() {
+    const std::optional<size_t> row = macros_.SelectedMacro("Please select a macro to run");
+    if (!row) {
+        return;
+    }
+    ActivateHotKeysAndHide();
+    RunAsItsHotKeyWould(*row);
+}
+
+void CMainDlg::ShowRowMenu() {
+    UpdateButtons();
+    const UniqueMenu menu(::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MENU_ROW)));
+    const HMENU popup = menu ? ::GetSubMenu(menu.get(), 0) : nullptr;
+    if (popup == nullptr) {
+        return;
+    }
+    ::DeleteMenu(popup, ID_MACRO_EXPORT, MF_BYCOMMAND);
+    DisableCommandsStillToCome(popup);
+    for (const RowCommand& command : kRowButtons) {
+        if (!::IsWindowEnabled(Item(command.button))) {
+            ::EnableMenuItem(popup, command.menuItem, MF_BYCOMMAND | MF_GRAYED);
+        }
+    }
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    ::TrackPopupMenu(popup, TPM_LEFTBUTTON | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, Handle(),
+                     nullptr);
+}
+
+void CMainDlg::CloseMainWindow() {
+    ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+}
+
+// A macro called from a playing macro: a Program macro opens its programs, a Menu macro shows
+// its menu.
+void CMainDlg::DispatchMacro(size_t index) {
+    const MacroRow& row = document_.Macros().Row(index);
+    if (row.record.programs) {
+        LaunchProgramList(Handle(), *row.record.programs);
+    } else if (row.record.menu) {
+        ShowMenuMacro(index);
+    }
+}
+
+void CMainDlg::TestMenu(const CMacroMenu& menu) {
+    menuPopup_.Show(popupOwner_, menu);
+}
+
+bool CMainDlg::StartRecording(RecordingTarget& target, EventList& events, bool keyboard,
+                              bool mouse) {
+    return recording_.Start(target, events, keyboard, mouse);
+}
+
+std::string CMainDlg::ProfilePath() const {
+    return ApplicationProfilePath();
 }
 
 // Auto start must never show a mark the registry does not hold.
@@ -981,17 +501,9 @@ void CMainDlg::ToggleAutoStart() {
                     MF_BYCOMMAND | (wasChecked ? MF_UNCHECKED : MF_CHECKED));
 }
 
+// No updater ships with this version: the user is told so, not sent to reinstall.
 void CMainDlg::LiveUpdate() {
-    if (!updater_.quillup) {
-        ProgramMessageBox(Handle(), NotAvailableText("Live Update", "quillup.dll"),
-                          MB_OK | MB_ICONINFORMATION);
-        return;
-    }
-    const std::string product(kProgramName);
-    const std::string host(kUpdateHost);
-    if (updater_.quillup(product.c_str(), "1.0", host.c_str(), settings_.skinName.c_str()) != 0) {
-        ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
-    }
+    ProgramMessageBox(Handle(), LiveUpdateNotAvailableText(), MB_OK | MB_ICONINFORMATION);
 }
 
 void CMainDlg::ShowAbout() {
@@ -1012,14 +524,12 @@ void CMainDlg::OnHandOffTimer() {
     Restore();
 }
 
-// Plays the macro the command line names and ends when it has played; a trigger no macro has
-// ends the program with the error.
+// Plays the macro the command line names and ends when it has played; a trigger no macro has,
+// an empty one included, ends the program with the error.
 void CMainDlg::OnRunModeTimer() {
     const std::string& trigger = *start_.request.runTrigger;
-    if (trigger.empty()) {
-        return;
-    }
-    const std::optional<size_t> row = collection_.FindByTrigger(trigger);
+    const std::optional<size_t> row =
+        trigger.empty() ? std::nullopt : document_.Macros().FindByTrigger(trigger);
     if (!row) {
         ErrorBox(Handle(), "Unable to locate the hotkey", trigger);
         CloseMainWindow();
@@ -1030,13 +540,12 @@ void CMainDlg::OnRunModeTimer() {
 }
 
 void CMainDlg::OnSampleOfferTimer() {
-    if (collection_.Size() <= 1) {
+    if (document_.Macros().Size() <= 1) {
         return;
     }
     CSampleMacrosDlg offer;
     if (offer.DoModal(Handle()) == IDOK) {
-        ListView_SetItemState(Item(IDC_MACRO_LIST), 0, LVIS_SELECTED | LVIS_FOCUSED,
-                              LVIS_SELECTED | LVIS_FOCUSED);
+        list_.Select(0);
         RunSelected();
     }
 }
@@ -1075,59 +584,59 @@ bool CMainDlg::OnCommand(int id, int /*code*/) {
         EnableDisableAll();
         return true;
     case ID_FILE_NEW:
-        New();
+        files_.New();
         return true;
     case ID_FILE_OPEN:
-        OpenFromDialog();
+        files_.OpenFromDialog();
         return true;
     case ID_FILE_SAVE:
-        Save();
+        files_.Save();
         return true;
     case ID_FILE_SAVEAS:
-        SaveAs();
-        return true;
-    case ID_OPTIONS_SECURE:
-        ToggleSecureView();
-        return true;
-    case ID_MACRO_COPY:
-        CopyMacro();
+        files_.SaveAs();
         return true;
     case ID_FILE_IMPORT:
-        ImportFromDialog();
-        return true;
-    case IDC_SCHEDULE:
-        ScheduleMacro();
-        return true;
-    case ID_MACRO_SHORTCUT:
-        CreateDesktopShortcut();
+        files_.Import();
         return true;
     case ID_FILE_PRINT:
-        PrintMacroList(Handle(), currentFileName_, collection_);
+        files_.Print();
+        return true;
+    case ID_OPTIONS_SECURE:
+        secureView_.Toggle(Handle());
+        return true;
+    case ID_MACRO_COPY:
+        macros_.Copy();
+        return true;
+    case IDC_SCHEDULE:
+        macros_.Schedule();
+        return true;
+    case ID_MACRO_SHORTCUT:
+        macros_.CreateDesktopShortcut();
         return true;
     case IDC_DELETE:
     case ID_MACRO_DELETE:
-        DeleteMacro();
+        macros_.Delete();
         return true;
     case IDC_DISABLE:
-        EnableDisableSelected();
+        macros_.EnableDisable();
         return true;
     case IDC_ADD:
     case ID_MACRO_ADD:
-        AddMacro();
+        macros_.Add();
         return true;
     case IDC_EDIT:
     case ID_MACRO_EDIT:
-        EditMacro();
+        macros_.Edit();
         return true;
     case ID_TRAY_QUICKRECORD:
         Restore();
-        AddMacro();
+        macros_.Add();
         return true;
     case IDC_RUN:
         RunSelected();
         return true;
     case ID_MACRO_EXPORT:
-        ExportSelected();
+        macros_.Export();
         return true;
     // Enter and Escape in the list must not end the program's only window.
     case IDOK:
@@ -1146,8 +655,10 @@ bool CMainDlg::OnTimer(UINT_PTR id) {
     case kBlinkTimer:
         OnBlinkTimer();
         return true;
-    case kWindowTriggerTimer:
-        OnWindowTriggerTimer();
+    case CTriggerArming::kWindowTriggerTimer:
+        if (const std::optional<size_t> row = arming_.OnWindowTick(document_.Macros())) {
+            ::PostMessageW(Handle(), MSG_START_MACRO, *row, 0);
+        }
         return true;
     case kRunModeTimer:
         ::KillTimer(Handle(), kRunModeTimer);
@@ -1156,6 +667,48 @@ bool CMainDlg::OnTimer(UINT_PTR id) {
     case kSampleOfferTimer:
         ::KillTimer(Handle(), kSampleOfferTimer);
         OnSampleOfferTimer();
+        return true;
+    case CPlaybackHost::kWaitTimer:
+        ::KillTimer(Handle(), CPlaybackHost::kWaitTimer);
+        engine_.WaitOver();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainDlg::OnNotify(const NMHDR& header, LRESULT& /*result*/) {
+    if (list_.OnNotify(header)) {
+        return true;
+    }
+    if (header.idFrom != IDC_MACRO_LIST) {
+        return false;
+    }
+    switch (header.code) {
+    case LVN_ITEMCHANGED:
+        if ((reinterpret_cast<const NMLISTVIEW&>(header).uChanged & LVIF_STATE) != 0) {
+            UpdateButtons();
+        }
+        return false;
+    case NM_SETFOCUS:
+    case NM_CLICK:
+        UpdateButtons();
+        return false;
+    case LVN_KEYDOWN:
+        if (reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey == VK_DELETE) {
+            macros_.Delete();
+        } else {
+            UpdateButtons();
+        }
+        return false;
+    case NM_RCLICK:
+        ShowRowMenu();
+        return true;
+    case NM_DBLCLK:
+        macros_.Edit();
+        return true;
+    case LVN_COLUMNCLICK:
+        macros_.SortByColumn(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
         return true;
     default:
         return false;
@@ -1184,18 +737,23 @@ bool CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& /*
         Layout(LOWORD(lParam), HIWORD(lParam));
         return true;
     case WM_CANCELJOURNAL:
-        OnCancelJournal();
+        // The input was taken away from the hooks (Ctrl+Alt+Del): a recording ends with a
+        // message; a playback ends as the stop key ends it, rather than start its next
+        // repetition into a desktop the user cannot see.
+        if (recording_.Running()) {
+            recording_.Stop(CRecordingSession::End::Interrupted);
+        } else {
+            engine_.StopKey();
+        }
         return true;
     case WM_HOTKEY:
         OnHotKey(static_cast<int>(wParam));
         return true;
     case MSG_KEY_REPORT:
-        OnKeyReport(wParam, lParam);
+        if (const std::optional<size_t> row = arming_.OnKeyReport(wParam, lParam)) {
+            ::PostMessageW(Handle(), WM_HOTKEY, *row, 0);
+        }
         return true;
-    case WM_MEASUREITEM:
-        return menuPopup_.Measure(Handle(), *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-    case WM_DRAWITEM:
-        return menuPopup_.Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_DROPFILES: {
         const auto drop = reinterpret_cast<HDROP>(wParam);
         char name[MAX_PATH] = {};
@@ -1209,6 +767,12 @@ bool CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& /*
         if (wParam == kTrayIconId) {
             OnTrayNotify(static_cast<UINT>(lParam));
         }
+        return true;
+    case MSG_START_MACRO:
+        engine_.StartMacro(wParam);
+        return true;
+    case MSG_PLAYBACK_STOPPED:
+        engine_.OnPlaybackStopped(static_cast<uint32_t>(wParam), static_cast<size_t>(lParam));
         return true;
     case WM_CLOSE:
         OnCloseRequest();
@@ -1227,7 +791,7 @@ bool CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& /*
         }
         return true;
     default:
-        return OnPlaybackMessage(message, wParam, lParam);
+        return playbackHost_.OnProgressMessage(message, wParam, lParam);
     }
 }
 
@@ -1239,7 +803,6 @@ void CMainDlg::OnCloseRequest() {
     ::ShowWindow(Handle(), SW_HIDE);
     engine_.EndNow();
     hooks_.UnhookKeyboardHook();
-    scheduler_.reset();
     SaveForTheEnd();
     Clean();
     ::DestroyWindow(Handle());
@@ -1251,28 +814,26 @@ void CMainDlg::SaveForTheEnd() {
         return;
     }
     LeaveHotKeyMode();
-    if (currentFileName_ == kUntitled && !collection_.Empty()) {
+    if (document_.Untitled() && !document_.Macros().Empty()) {
         ProgramMessageBox(Handle(), "Please supply a filename to save your macros to.");
-        SaveAs();
+        files_.SaveAs();
     } else {
-        SaveMacroFile();
+        files_.SaveMacroFile();
     }
-    WriteSettings();
+    KeepWindowRectangle();
+    settings_.lastFileName = document_.FileName();
+    WriteAllSettings(settingsBackend_, protector_, start_.programFolder, settings_);
 }
 
 void CMainDlg::Clean() {
     // The hook library would go on appending to the wizard's list after the window is gone.
-    if (recording_) {
-        hooks_.unhookRecordHook();
-        recording_ = nullptr;
-        recordedEvents_ = nullptr;
-    }
+    recording_.Abandon();
     ::KillTimer(Handle(), kHandOffTimer);
     tray_.Remove();
     LeaveHotKeyMode();
-    ClearRows();
-    ::UnregisterHotKey(Handle(), kStopHotKeyId);
-    ::UnregisterHotKey(Handle(), kEnableDisableHotKeyId);
+    document_.Macros().Clear();
+    list_.ShowRows();
+    arming_.UnregisterAlwaysOnKeys();
 }
 
 } // namespace tessaly

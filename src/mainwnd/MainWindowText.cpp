@@ -26,6 +26,10 @@ std::string IntroMessageText() {
            name + ".  Please visit our web site at " + std::string(kMakerWebSite);
 }
 
+std::string LiveUpdateNotAvailableText() {
+    return "Updates are not available in this version of " + std::string(kProgramName) + ".";
+}
+
 std::string TrayTipText(std::string_view title) {
     constexpr size_t kLongestTip = 127;
     return std::string(title.substr(0, kLongestTip));

@@ -22,6 +22,9 @@ std::string MacroCountText(std::size_t count);
 // The introductory message shown once at start-up.
 std::string IntroMessageText();
 
+// What Live Update says: no updater ships with this version.
+std::string LiveUpdateNotAvailableText();
+
 // The tray icon's tip: the window's title, cut to the 127 characters the shell keeps.
 std::string TrayTipText(std::string_view title);
 

@@ -12,10 +12,6 @@
 
 namespace tessaly {
 
-inline constexpr std::size_t kMacroColumnCount = 5;
-// The headers of the macro list's columns, on screen and on paper.
-inline constexpr std::array<std::string_view, kMacroColumnCount> kMacroColumnHeaders = {
-    "Trigger", "Trigger Type", "Description", "Type", "Date"};
 inline constexpr std::size_t kDescriptionColumn = 2;
 
 // The width of a text in the printer's font, in device units.

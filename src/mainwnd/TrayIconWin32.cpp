@@ -37,7 +37,7 @@ HICON CTrayIcon::IconOf(int iconId) const {
     }
 }
 
-bool CTrayIcon::Notify(DWORD action, int iconId, const std::string& tip) {
+bool CTrayIcon::Notify(DWORD action, int iconId) {
     NOTIFYICONDATAA data{};
     data.cbSize = sizeof data;
     data.hWnd = owner_;
@@ -45,27 +45,29 @@ bool CTrayIcon::Notify(DWORD action, int iconId, const std::string& tip) {
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = MSG_TRAY_NOTIFY;
     data.hIcon = IconOf(iconId);
-    const std::string cut = TrayTipText(tip);
+    char title[512] = {};
+    ::GetWindowTextA(owner_, title, sizeof title);
+    const std::string cut = TrayTipText(title);
     std::memcpy(data.szTip, cut.c_str(), cut.size() + 1);
     return ::Shell_NotifyIconA(action, &data) != FALSE;
 }
 
-bool CTrayIcon::Add(HWND owner, int iconId, const std::string& tip) {
+bool CTrayIcon::Add(HWND owner, int iconId) {
     owner_ = owner;
     picture_ = iconId;
-    if (!Notify(NIM_ADD, iconId, tip)) {
+    if (!Notify(NIM_ADD, iconId)) {
         owner_ = nullptr;
         return false;
     }
     return true;
 }
 
-void CTrayIcon::Change(int iconId, const std::string& tip) {
+void CTrayIcon::Change(int iconId) {
     if (!Present()) {
         return;
     }
     picture_ = iconId;
-    Notify(NIM_MODIFY, iconId, tip);
+    Notify(NIM_MODIFY, iconId);
 }
 
 void CTrayIcon::Remove() {

@@ -21,15 +21,16 @@ class CTrayIcon {
     CTrayIcon(const CTrayIcon&) = delete;
     CTrayIcon& operator=(const CTrayIcon&) = delete;
 
-    // The icon with picture `iconId` (145 shown, 144 armed, 210 all disabled) and the tip.
-    bool Add(HWND owner, int iconId, const std::string& tip);
-    void Change(int iconId, const std::string& tip);
+    // The icon with picture `iconId` (145 shown, 144 armed, 210 all disabled); its tip is the
+    // owner's title at the moment.
+    bool Add(HWND owner, int iconId);
+    void Change(int iconId);
     void Remove();
     bool Present() const { return owner_ != nullptr; }
     int Picture() const { return picture_; }
 
   private:
-    bool Notify(DWORD action, int iconId, const std::string& tip);
+    bool Notify(DWORD action, int iconId);
     HICON IconOf(int iconId) const;
 
     HWND owner_ = nullptr;

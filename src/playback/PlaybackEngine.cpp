@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <utility>
 
 namespace tessaly {
 
@@ -66,6 +67,15 @@ void GrowEnclosingExpansions(EventList& events, size_t position, size_t count) {
             event.msg.paramL += static_cast<int32_t>(count);
         }
     }
+}
+
+// What a run added to a macro's list: the reset events at its head, the expansions and entered
+// data after their commands, and the counts of them.
+void TakeOutAdditions(EventList& events) {
+    events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(
+                                                      std::min(kResetEventCount, events.size())));
+    RemoveExpansions(events);
+    ClearInsertionCounts(events, false);
 }
 
 std::string CallSkippedText(const std::string& trigger, const std::string& description,
@@ -165,14 +175,14 @@ EventList ResetEvents(uint32_t time) {
 }
 
 CPlaybackEngine::CPlaybackEngine(MacroCollection& collection, const LanguageServices& services,
-                                 PlaybackWindow& window)
-    : collection_(collection), services_(services), window_(window) {}
+                                 PlaybackServices host)
+    : collection_(collection), services_(services), host_(host) {}
 
 void CPlaybackEngine::StartMacro(size_t index) {
     if (IsPlaying()) {
         return;
     }
-    window_.LeaveHotKeyMode();
+    host_.program.LeaveHotKeyMode();
     if (index >= collection_.Size()) {
         EndPlayback();
         return;
@@ -188,12 +198,12 @@ void CPlaybackEngine::StartMacro(size_t index) {
     stopRequested_ = false;
 
     const std::optional<size_t> chosen =
-        ChooseMacroForWindow(collection_, index, window_.ForegroundTitle());
+        ChooseMacroForWindow(collection_, index, host_.environment.ForegroundTitle());
     if (!chosen) {
         // The end goes through the message queue like any other end of a playback.
         playing_ = false;
         ++pendingGiveUps_;
-        window_.PostPlaybackStopped();
+        host_.hook.PostPlaybackStopped();
         return;
     }
     current_ = *chosen;
@@ -203,7 +213,7 @@ void CPlaybackEngine::StartMacro(size_t index) {
         RunWithoutPlayback(*chosen);
         return;
     }
-    startTime_ = window_.ClockSeconds();
+    startTime_ = host_.environment.ClockSeconds();
     duration_ = int64_t{macro->repeatHours} * 3600 + int64_t{macro->repeatMinutes} * 60 +
                 macro->repeatSeconds;
     PlayMacro(std::nullopt);
@@ -223,9 +233,19 @@ void CPlaybackEngine::PlayMacro(std::optional<size_t> position) {
             EndPlayback();
             return;
         }
-        window_.Wait(std::clamp(macro->activateDelay, 0, 32767) * 1000);
+        // The target program gets its time to come up before the first key reaches it.
+        const int delay = std::clamp(macro->activateDelay, 0, 32767) * 1000;
+        if (delay > 0) {
+            WaitThenPlay(delay, std::nullopt);
+            return;
+        }
     }
-    if (macro->events.empty()) {
+    InstallHook(position);
+}
+
+void CPlaybackEngine::InstallHook(std::optional<size_t> position) {
+    CMacroEvents* macro = CurrentEvents();
+    if (macro == nullptr || macro->events.empty()) {
         playing_ = false;
         EndPlayback();
         return;
@@ -236,17 +256,47 @@ void CPlaybackEngine::PlayMacro(std::optional<size_t> position) {
     }
     if (macro->showProgress) {
         if (!progressShown_) {
-            window_.CreateProgressWindow();
+            host_.dialogs.CreateProgressWindow();
             progressShown_ = true;
         }
         RefreshProgress(*macro);
     }
-    if (!window_.InstallPlaybackHook(*macro, position)) {
+    if (!host_.hook.InstallPlaybackHook(*macro, position)) {
         // No end message will come: end here, and never repeat, which would only fail again.
         playing_ = false;
         CleanUp();
         EndPlayback();
     }
+}
+
+void CPlaybackEngine::WaitThenPlay(int milliseconds, std::optional<size_t> resumeAt) {
+    waiting_ = true;
+    resumeAt_ = resumeAt;
+    host_.environment.StartWait(milliseconds);
+}
+
+void CPlaybackEngine::WaitOver() {
+    if (!waiting_) {
+        return; // the playback ended meanwhile
+    }
+    waiting_ = false;
+    if (stopRequested_) {
+        playing_ = false;
+        CleanUp();
+        EndPlayback();
+        return;
+    }
+    if (!resumeAt_) {
+        InstallHook(std::nullopt);
+        return;
+    }
+    const CMacroEvents* macro = CurrentEvents();
+    if (macro == nullptr || *resumeAt_ >= macro->events.size()) {
+        FinishRun();
+        return;
+    }
+    playing_ = true;
+    InstallHook(*resumeAt_);
 }
 
 bool CPlaybackEngine::StopKey() {
@@ -255,7 +305,7 @@ bool CPlaybackEngine::StopKey() {
     }
     stopRequested_ = true;
     if (playing_) {
-        window_.UnhookPlaybackHook();
+        host_.hook.UnhookPlaybackHook();
     }
     PreventRepetition();
     return true;
@@ -284,12 +334,23 @@ void CPlaybackEngine::OnPlaybackStopped(uint32_t kind, size_t eventIndex) {
         macro->events[eventIndex].msg.message == kind) {
         after = PerformCommand(kind, eventIndex);
     }
-    if (after == AfterCommand::Resumed) {
+    switch (after) {
+    case AfterCommand::Waiting:
+        return;
+    case AfterCommand::Cancel:
+        CleanUp();
+        EndPlayback();
+        return;
+    case AfterCommand::Finish:
+        FinishRun();
         return;
     }
+}
+
+void CPlaybackEngine::FinishRun() {
     CleanUp();
-    macro = CurrentEvents();
-    if (after == AfterCommand::Finish && macro != nullptr && ShouldRepeat(*macro)) {
+    const CMacroEvents* macro = CurrentEvents();
+    if (macro != nullptr && ShouldRepeat(*macro)) {
         PlayMacro(std::nullopt);
         return;
     }
@@ -297,29 +358,32 @@ void CPlaybackEngine::OnPlaybackStopped(uint32_t kind, size_t eventIndex) {
 }
 
 void CPlaybackEngine::EndNow() {
-    if (!playing_) {
+    if (!playing_ && !waiting_) {
         return;
     }
     stopRequested_ = true;
-    window_.UnhookPlaybackHook();
+    if (playing_) {
+        host_.hook.UnhookPlaybackHook();
+    }
     playing_ = false;
+    waiting_ = false;
     CleanUp();
     if (progressShown_) {
-        window_.CloseProgressWindow();
+        host_.dialogs.CloseProgressWindow();
         progressShown_ = false;
     }
 }
 
 std::tm CPlaybackEngine::Now() const {
-    return window_.LocalTime();
+    return host_.environment.LocalTime();
 }
 
 std::optional<std::string> CPlaybackEngine::ReadIncludeFile(const std::string& fileName) {
-    return window_.ReadIncludeFile(fileName);
+    return host_.environment.ReadIncludeFile(fileName);
 }
 
 void CPlaybackEngine::ShowMessage(const std::string& text, const std::string& caption, bool error) {
-    window_.ShowMessage(text, caption, error);
+    host_.dialogs.ShowMessage(text, caption, error);
 }
 
 // The called macro's events go in place after the CallMacro event, with its own Datetime,
@@ -334,13 +398,14 @@ bool CPlaybackEngine::CallMacro(const std::string& trigger, const std::string& d
     }
     const CMacroRecord& record = collection_.Row(*found).record;
     if (!record.events) {
-        window_.DispatchMacro(*found);
+        host_.program.DispatchMacro(*found);
         return true;
     }
     const bool recursive =
         std::find(callChain_.begin(), callChain_.end(), *found) != callChain_.end();
     if (recursive || callChain_.size() >= kMaxCallDepth) {
-        window_.ShowMessage(CallSkippedText(trigger, description, recursive), "Tessaly", true);
+        host_.dialogs.ShowMessage(CallSkippedText(trigger, description, recursive), "Tessaly",
+                                  true);
         return true;
     }
     EventList called = record.events->events;
@@ -363,9 +428,9 @@ CMacroEvents* CPlaybackEngine::CurrentEvents() {
 // A Program or Menu macro that reached a start request (a window trigger starts any macro type):
 // it runs as its hot key would, and the triggers are armed again since no playback will do it.
 void CPlaybackEngine::RunWithoutPlayback(size_t index) {
-    window_.DispatchMacro(index);
+    host_.program.DispatchMacro(index);
     if (!runOnce_) {
-        window_.EnterHotKeyMode();
+        host_.program.EnterHotKeyMode();
     }
 }
 
@@ -375,13 +440,13 @@ bool CPlaybackEngine::PrepareTargetWindow(const CMacroEvents& macro) {
     if (macro.activateTitle.empty() && macro.activateProgram.empty()) {
         return true;
     }
-    const int launched = window_.ActivateOrLaunch(macro.activateTitle, macro.activateProgram,
-                                                  macro.activateParameters, macro.activateFolder);
+    const int launched = host_.environment.ActivateOrLaunch(
+        macro.activateTitle, macro.activateProgram, macro.activateParameters, macro.activateFolder);
     if (macro.programTitle.empty()) {
         return launched != 0;
     }
     // The specific program's own window is looked for, not launched a second time.
-    const int activated = window_.ActivateOrLaunch(macro.programTitle, {}, {}, {});
+    const int activated = host_.environment.ActivateOrLaunch(macro.programTitle, {}, {}, {});
     return launched != 0 || activated != 0;
 }
 
@@ -401,22 +466,35 @@ void CPlaybackEngine::CleanUp() {
         return;
     }
     prepared_ = false;
-    CMacroEvents* macro = CurrentEvents();
-    if (macro == nullptr) {
+    if (CMacroEvents* macro = CurrentEvents()) {
+        TakeOutAdditions(macro->events);
+    }
+}
+
+CPlaybackEngine::UsersMacros CPlaybackEngine::SetAsideAdditions() {
+    return UsersMacros(prepared_ ? CurrentEvents() : nullptr);
+}
+
+CPlaybackEngine::UsersMacros::UsersMacros(CMacroEvents* macro) : macro_(macro) {
+    if (macro_ == nullptr) {
         return;
     }
-    EventList& events = macro->events;
-    events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(
-                                                      std::min(kResetEventCount, events.size())));
-    RemoveExpansions(events);
-    ClearInsertionCounts(events, false);
+    EventList users = macro_->events;
+    TakeOutAdditions(users);
+    played_ = std::exchange(macro_->events, std::move(users));
+}
+
+CPlaybackEngine::UsersMacros::~UsersMacros() {
+    if (macro_ != nullptr) {
+        macro_->events = std::move(played_);
+    }
 }
 
 void CPlaybackEngine::RefreshProgress(const CMacroEvents& macro) {
-    const int64_t remaining = duration_ - (window_.ClockSeconds() - startTime_);
+    const int64_t remaining = duration_ - (host_.environment.ClockSeconds() - startTime_);
     if (const std::optional<ProgressUpdate> update =
             ProgressUpdateFor(macro, playCount_, remaining)) {
-        window_.UpdateProgress(*update);
+        host_.dialogs.UpdateProgress(*update);
     }
 }
 
@@ -427,7 +505,7 @@ bool CPlaybackEngine::ShouldRepeat(const CMacroEvents& macro) {
     case kRepeatForever:
         return playCount_ > 0;
     case kRepeatForTime:
-        return window_.ClockSeconds() - startTime_ < duration_;
+        return host_.environment.ClockSeconds() - startTime_ < duration_;
     default:
         return false;
     }
@@ -455,13 +533,13 @@ void CPlaybackEngine::PreventRepetition() {
 
 void CPlaybackEngine::EndPlayback() {
     if (progressShown_) {
-        window_.CloseProgressWindow();
+        host_.dialogs.CloseProgressWindow();
         progressShown_ = false;
     }
     if (runOnce_) {
-        window_.CloseMainWindow();
+        host_.program.CloseMainWindow();
     } else {
-        window_.EnterHotKeyMode();
+        host_.program.EnterHotKeyMode();
     }
 }
 
@@ -482,10 +560,10 @@ CPlaybackEngine::AfterCommand CPlaybackEngine::PerformCommand(uint32_t kind, siz
             const std::string_view mode = NextField(rest);
             const std::string_view arguments = NextField(rest);
             if (!arguments.empty()) {
-                window_.WriteRunOnce(std::string(arguments));
+                host_.environment.WriteRunOnce(std::string(arguments));
             }
             if (const std::optional<RebootMode> reboot = RebootModeOf(mode)) {
-                window_.EndSession(*reboot);
+                host_.environment.EndSession(*reboot);
             }
         } else if (kind == kCmdEmail) {
             EmailFields message;
@@ -493,9 +571,9 @@ CPlaybackEngine::AfterCommand CPlaybackEngine::PerformCommand(uint32_t kind, siz
             message.from = NextField(rest);
             message.subject = NextField(rest);
             message.body = NextField(rest);
-            window_.SendEmail(message);
+            host_.mail.SendEmail(message);
         } else {
-            window_.CheckEmail();
+            host_.mail.CheckEmail();
         }
         break;
     }
@@ -511,21 +589,22 @@ CPlaybackEngine::AfterCommand CPlaybackEngine::Pause(size_t eventIndex) {
     const int y = ReadDecimal(NextField(rest));
     const std::string message(NextField(rest));
     // A stop key pressed while the window was open also ends the playback.
-    if (!window_.ShowPause(x, y, message) || stopRequested_) {
+    if (!host_.dialogs.ShowPause(x, y, message) || stopRequested_) {
         return AfterCommand::Cancel;
     }
-    window_.Wait(250);
-    return ResumeAfter(eventIndex);
+    // The window given the foreground back settles before the keys go on.
+    WaitThenPlay(250, eventIndex + 1);
+    return AfterCommand::Waiting;
 }
 
 CPlaybackEngine::AfterCommand CPlaybackEngine::EnterData(size_t eventIndex) {
     const std::string payload(CurrentEvents()->events[eventIndex].Payload());
     std::string_view rest = payload;
-    const std::optional<std::string> text = window_.AskEnterData(std::string(NextField(rest)));
+    const std::optional<std::string> text =
+        host_.dialogs.AskEnterData(std::string(NextField(rest)));
     if (!text || stopRequested_) {
         return AfterCommand::Cancel;
     }
-    window_.Wait(250);
     EventList typed;
     CompileMacroText(services_, *text, typed);
     EventList& events = CurrentEvents()->events;
@@ -533,16 +612,8 @@ CPlaybackEngine::AfterCommand CPlaybackEngine::EnterData(size_t eventIndex) {
     GrowEnclosingExpansions(events, eventIndex, typed.size());
     events.insert(events.begin() + static_cast<std::ptrdiff_t>(eventIndex + 1),
                   std::make_move_iterator(typed.begin()), std::make_move_iterator(typed.end()));
-    return ResumeAfter(eventIndex);
-}
-
-CPlaybackEngine::AfterCommand CPlaybackEngine::ResumeAfter(size_t eventIndex) {
-    if (eventIndex + 1 >= CurrentEvents()->events.size()) {
-        return AfterCommand::Finish;
-    }
-    performingCommand_ = false;
-    PlayMacro(eventIndex + 1);
-    return AfterCommand::Resumed;
+    WaitThenPlay(250, eventIndex + 1);
+    return AfterCommand::Waiting;
 }
 
 } // namespace tessaly

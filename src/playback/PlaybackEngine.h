@@ -1,6 +1,6 @@
 // The playback engine: turns "run this macro" into playbacks by the hook library, performs the
 // commands the hook hands back, and decides after each run whether to run again. Every decision
-// is made here; the main window only carries them out through `PlaybackWindow`.
+// is made here; the main window only carries them out through the roles of `PlaybackServices`.
 #pragma once
 
 #include "../language/MacroText.h"
@@ -46,8 +46,7 @@ std::optional<ProgressUpdate> ProgressUpdateFor(const CMacroEvents& macro, int p
                                                 int64_t remainingSeconds);
 
 // The one-line summary of repeat settings beside the recording page's Repeat button.
-std::string RepeatSummaryText(int repeatType, int repeatCount, int hours, int minutes,
-                              int seconds);
+std::string RepeatSummaryText(int repeatType, int repeatCount, int hours, int minutes, int seconds);
 
 // Which of the macros sharing the hot key of row `index` plays with a window titled
 // `foregroundTitle` in front: the first one tied to a program whose title the window's contains,
@@ -65,12 +64,12 @@ inline constexpr size_t kResetEventCount = 8;
 // directly or through others, is skipped at once.
 inline constexpr size_t kMaxCallDepth = 16;
 
-// The main window's side of a playback. Every call is made on the main window's thread.
-class PlaybackWindow {
-  public:
-    virtual ~PlaybackWindow() = default;
+// What a playback needs around it, by role. Every call is made on the main window's thread.
 
-    // ---- Environment
+// Windows, time, files, programs and the system.
+class PlaybackEnvironment {
+  public:
+    virtual ~PlaybackEnvironment() = default;
     // The title of the foreground window; empty when there is none or it has no title.
     virtual std::string ForegroundTitle() = 0;
     // The clock in seconds (any fixed origin).
@@ -79,25 +78,64 @@ class PlaybackWindow {
     virtual std::tm LocalTime() = 0;
     // The bytes of an Include file, or nothing when it cannot be opened.
     virtual std::optional<std::string> ReadIncludeFile(const std::string& fileName) = 0;
-    // Waits this many milliseconds (0 included) on the main window's thread.
-    virtual void Wait(int milliseconds) = 0;
+    // Calls the engine's WaitOver once this many milliseconds have passed, leaving the main
+    // window's thread free meanwhile: the window, the tray and the stop key go on answering.
+    virtual void StartWait(int milliseconds) = 0;
     // Activates a window whose title contains `title` and/or launches `program`: 0 nothing done,
     // 1 done, 100 window not found and nothing launched, 101 launch failed.
     virtual int ActivateOrLaunch(const std::string& title, const std::string& program,
                                  const std::string& parameters, const std::string& folder) = 0;
-    // A message box owned by the main window: `caption`, the error icon when `error`, else the
-    // information icon.
-    virtual void ShowMessage(const std::string& text, const std::string& caption, bool error) = 0;
+    // Sets the run-after-restart value to the program's own path, a space and `arguments`.
+    virtual void WriteRunOnce(const std::string& arguments) = 0;
+    // Asks the system (not forced) to log off, restart or shut down.
+    virtual void EndSession(RebootMode mode) = 0;
+};
 
-    // ---- The hook library
+// The hook library that plays the events.
+class PlaybackHookControl {
+  public:
+    virtual ~PlaybackHookControl() = default;
     // Plays `macro`'s events from `position` (none: the first), with the progress window if one
     // is shown. False when playback could not be started; no MSG_PLAYBACK_STOPPED follows then.
     virtual bool InstallPlaybackHook(const CMacroEvents& macro, std::optional<size_t> position) = 0;
     virtual void UnhookPlaybackHook() = 0;
     // Posts MSG_PLAYBACK_STOPPED (0, 0) to the main window itself.
     virtual void PostPlaybackStopped() = 0;
+};
 
-    // ---- The main window
+// The windows a playback shows. Each dialog gives the foreground back to the window that had it
+// before returning.
+class PlaybackDialogs {
+  public:
+    virtual ~PlaybackDialogs() = default;
+    // A message box owned by the main window: `caption`, the error icon when `error`, else the
+    // information icon.
+    virtual void ShowMessage(const std::string& text, const std::string& caption, bool error) = 0;
+    // The pause window at (x, y) with its message; true for Continue, false for Cancel.
+    virtual bool ShowPause(int x, int y, const std::string& message) = 0;
+    // The Enter Data dialog with its label; the entered text, or nothing on Cancel.
+    virtual std::optional<std::string> AskEnterData(const std::string& label) = 0;
+    // The progress window: created and shown topmost at the configured place, giving the
+    // foreground back; updated; closed.
+    virtual void CreateProgressWindow() = 0;
+    virtual void UpdateProgress(const ProgressUpdate& update) = 0;
+    virtual void CloseProgressWindow() = 0;
+};
+
+// The mail a macro sends and checks.
+class MailService {
+  public:
+    virtual ~MailService() = default;
+    // Connects to the mail server of the settings and, when connected, sends the message.
+    virtual void SendEmail(const EmailFields& message) = 0;
+    // The "Checking Email..." window, modal.
+    virtual void CheckEmail() = 0;
+};
+
+// The program around a playback: its triggers, its other kinds of macros and its end.
+class PlaybackProgram {
+  public:
+    virtual ~PlaybackProgram() = default;
     virtual void EnterHotKeyMode() = 0;
     virtual void LeaveHotKeyMode() = 0;
     // Closes the main window, which ends the program (run-once).
@@ -105,34 +143,21 @@ class PlaybackWindow {
     // Runs a Program or Menu macro as its hot key would (its programs opened, its menu shown),
     // without touching hot-key mode while a playback runs.
     virtual void DispatchMacro(size_t index) = 0;
+};
 
-    // ---- The progress window
-    // Creates and shows it topmost at the configured place, giving the foreground back.
-    virtual void CreateProgressWindow() = 0;
-    virtual void UpdateProgress(const ProgressUpdate& update) = 0;
-    virtual void CloseProgressWindow() = 0;
-
-    // ---- Commands handed back by the hook. Each dialog gives the foreground back to the window
-    // that had it before returning.
-    // The pause window at (x, y) with its message; true for Continue, false for Cancel.
-    virtual bool ShowPause(int x, int y, const std::string& message) = 0;
-    // The Enter Data dialog with its label; the entered text, or nothing on Cancel.
-    virtual std::optional<std::string> AskEnterData(const std::string& label) = 0;
-    // Sets the run-after-restart value to the program's own path, a space and `arguments`.
-    virtual void WriteRunOnce(const std::string& arguments) = 0;
-    // Asks the system (not forced) to log off, restart or shut down.
-    virtual void EndSession(RebootMode mode) = 0;
-    // Connects to the mail server of the settings and, when connected, sends the message.
-    virtual void SendEmail(const EmailFields& message) = 0;
-    // The "Checking Email..." window, modal.
-    virtual void CheckEmail() = 0;
+struct PlaybackServices {
+    PlaybackEnvironment& environment;
+    PlaybackHookControl& hook;
+    PlaybackDialogs& dialogs;
+    MailService& mail;
+    PlaybackProgram& program;
 };
 
 // The playback state of the main window and the steps that change it.
 class CPlaybackEngine final : private PlaybackHost {
   public:
     CPlaybackEngine(MacroCollection& collection, const LanguageServices& services,
-                    PlaybackWindow& window);
+                    PlaybackServices host);
 
     // MSG_START_MACRO: plays the macro of row `index`, or the one sharing its hot key that fits
     // the foreground window.
@@ -142,6 +167,9 @@ class CPlaybackEngine final : private PlaybackHost {
     // The stop hot key: ends the playback without repetition. False when nothing plays (the key
     // may then end a recording).
     bool StopKey();
+    // The wait StartWait began is over: the playback goes on, or ends when it was stopped
+    // meanwhile.
+    void WaitOver();
     // MSG_PLAYBACK_STOPPED: `kind` the command handed back (1040, 1047, 1048, 1049, 1051) at
     // `eventIndex` of the list given to the hook, or 0 when the list ended or was unhooked.
     void OnPlaybackStopped(uint32_t kind, size_t eventIndex);
@@ -150,8 +178,26 @@ class CPlaybackEngine final : private PlaybackHost {
     // command whose dialog is open ends the playback when the dialog closes.
     void EndNow();
 
-    // From a start until the playback has ended, commands performed in between included.
-    bool IsPlaying() const { return playing_ || performingCommand_; }
+    // From a start until the playback has ended, commands performed and waits in between
+    // included.
+    bool IsPlaying() const { return playing_ || performingCommand_ || waiting_; }
+
+    // The collection as the user made it, for as long as the returned object lives: the playing
+    // macro's reset events, expansions and entered data are set aside, and put back when it
+    // goes. A save in between writes the macros as the user made them, whatever the playback is
+    // doing.
+    class UsersMacros {
+      public:
+        UsersMacros(UsersMacros&&) = delete;
+        ~UsersMacros();
+
+      private:
+        friend class CPlaybackEngine;
+        explicit UsersMacros(CMacroEvents* macro);
+        CMacroEvents* macro_;
+        EventList played_;
+    };
+    [[nodiscard]] UsersMacros SetAsideAdditions();
     // The program was started only to play one macro: it closes when the playback ends.
     void SetRunOnce() { runOnce_ = true; }
     bool RunOnce() const { return runOnce_; }
@@ -164,7 +210,9 @@ class CPlaybackEngine final : private PlaybackHost {
     int PlayCount() const { return playCount_; }
 
   private:
-    enum class AfterCommand { Finish, Cancel, Resumed };
+    // What follows a command handed back: the run finishes, is cancelled, or goes on once a wait
+    // is over.
+    enum class AfterCommand { Finish, Cancel, Waiting };
 
     // PlaybackHost: what preparation asks for.
     std::tm Now() const override;
@@ -175,6 +223,12 @@ class CPlaybackEngine final : private PlaybackHost {
 
     CMacroEvents* CurrentEvents();
     void RunWithoutPlayback(size_t index);
+    // Installs the hook on the current macro, preparing a fresh start (no position) first.
+    void InstallHook(std::optional<size_t> position);
+    // Waits `milliseconds`, then plays on from `resumeAt` (none: a fresh start).
+    void WaitThenPlay(int milliseconds, std::optional<size_t> resumeAt);
+    // The run is over: its additions go, and it starts again or the playback ends.
+    void FinishRun();
     bool PrepareTargetWindow(const CMacroEvents& macro);
     void PrepareRun(EventList& events);
     void CleanUp();
@@ -186,11 +240,10 @@ class CPlaybackEngine final : private PlaybackHost {
     AfterCommand PerformCommand(uint32_t kind, size_t eventIndex);
     AfterCommand Pause(size_t eventIndex);
     AfterCommand EnterData(size_t eventIndex);
-    AfterCommand ResumeAfter(size_t eventIndex);
 
     MacroCollection& collection_;
     const LanguageServices& services_;
-    PlaybackWindow& window_;
+    PlaybackServices host_;
 
     std::optional<size_t> current_;
     bool playing_ = false;
@@ -205,6 +258,9 @@ class CPlaybackEngine final : private PlaybackHost {
     bool prepared_ = false;
     // A Pause, Enter Data, Reboot, Email or GetEmail is being performed (its dialog may be open).
     bool performingCommand_ = false;
+    // A wait is under way; the playback goes on from `resumeAt_` (none: a fresh start) after it.
+    bool waiting_ = false;
+    std::optional<size_t> resumeAt_;
     // The stop key was pressed during this playback.
     bool stopRequested_ = false;
     // Given-up starts whose MSG_PLAYBACK_STOPPED has not arrived yet.

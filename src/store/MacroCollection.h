@@ -3,6 +3,7 @@
 
 #include "MacroRecord.h"
 
+#include <array>
 #include <cstddef>
 #include <ctime>
 #include <optional>
@@ -36,6 +37,11 @@ struct MacroRow {
     // Column 1: "Hot Key", "Alpha-Macro" or "Wait for a window".
     std::string_view TriggerTypeColumn() const { return TriggerTypeText(record.triggerKind); }
 };
+
+inline constexpr std::size_t kMacroColumnCount = 5;
+// The headers of the macro list's columns, on screen and on paper.
+inline constexpr std::array<std::string_view, kMacroColumnCount> kMacroColumnHeaders = {
+    "Trigger", "Trigger Type", "Description", "Type", "Date"};
 
 // The text of column 0 to 4 of a row, the trigger in full; empty for other columns.
 std::string_view ColumnText(const MacroRow& row, int column);

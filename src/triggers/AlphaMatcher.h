@@ -19,6 +19,8 @@ class AlphaMacroMatcher {
     struct Sequence {
         size_t row;          // row index in the macro list
         std::string trigger; // the typed sequence as the user wrote it
+
+        friend bool operator==(const Sequence&, const Sequence&) = default;
     };
 
     explicit AlphaMacroMatcher(const LanguageServices& services);

@@ -5,6 +5,14 @@
 
 namespace tessaly {
 
+// The program's own hot keys beside the macros' (whose identifiers are their row indexes, 0 and
+// up): show the main window, stop a playback or recording, enable or disable all macros.
+enum HotKeyId : int {
+    kActivationHotKeyId = -1,
+    kStopHotKeyId = -2,
+    kEnableDisableHotKeyId = -3,
+};
+
 // The window system's modifier bits (Alt 1, Ctrl 2, Shift 4) for the key vocabulary's
 // ModifierFlags (Shift 1, Ctrl 2, Alt 4).
 constexpr unsigned PlatformHotKeyModifiers(unsigned modifierFlags) {

@@ -53,8 +53,7 @@ void CDialogWindow::Detach() {
 // At WM_INITDIALOG a dialog and a page alike receive the description they were created from
 // (a sheet hands its pages its copy), whose lParam is the object; from then on the object rides
 // in the window's user data. Messages before it (such as WM_SETFONT) get the system's handling.
-INT_PTR CALLBACK CDialogWindow::DialogProc(HWND hwnd, UINT message, WPARAM wParam,
-                                           LPARAM lParam) {
+INT_PTR CALLBACK CDialogWindow::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         const LPARAM object = reinterpret_cast<const PROPSHEETPAGEW*>(lParam)->lParam;
         reinterpret_cast<CDialogWindow*>(object)->Attach(hwnd);

@@ -4,6 +4,7 @@
 
 #include "../store/MacroRecord.h"
 #include "../system/HandlesWin32.h"
+#include "../ui/MacroListViewWin32.h"
 #include "../ui/SkinPropertySheetWin32.h"
 #include "WizardContext.h"
 
@@ -27,17 +28,15 @@ class CCreateMenuPage : public CSkinPropertyPage {
   protected:
     BOOL OnInitDialog() override;
     bool OnCommand(int id, int code) override;
+    bool OnNotify(const NMHDR& header, LRESULT& result) override;
     bool OnSetActive() override;
     LRESULT OnWizardNext() override;
     LRESULT OnWizardBack() override;
 
   private:
-    HWND Macros() const;
     HWND Menu() const;
-    void FillMacros();
     void FillMenu();
     void ShowTitle();
-    void AppendMenuLine(const std::string& caption);
     void UpdateButtons();
 
     void Add();
@@ -46,6 +45,7 @@ class CCreateMenuPage : public CSkinPropertyPage {
     void AskTitle();
 
     WizardContext& context_;
+    CMacroListView macros_;
     UniqueFont boldFont_;
 };
 

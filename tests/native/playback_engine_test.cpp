@@ -143,8 +143,12 @@ TEST(WindowChoice, PicksAmongMacrosSharingTheHotKey) {
     }
 }
 
-// The main window as the engine sees it: answers from the test, and a record of every call.
-class FakeWindow : public PlaybackWindow {
+// Everything around the engine in one: answers from the test, and a record of every call.
+class FakeWindow : public PlaybackEnvironment,
+                   public PlaybackHookControl,
+                   public PlaybackDialogs,
+                   public MailService,
+                   public PlaybackProgram {
   public:
     struct Install {
         EventList events;
@@ -168,7 +172,13 @@ class FakeWindow : public PlaybackWindow {
         const auto found = files.find(fileName);
         return found == files.end() ? std::nullopt : std::optional(found->second);
     }
-    void Wait(int milliseconds) override { waits.push_back(milliseconds); }
+    // A wait is over at once, unless the test ends it itself.
+    void StartWait(int milliseconds) override {
+        waits.push_back(milliseconds);
+        if (!waitsEndByHand && waitOver) {
+            waitOver();
+        }
+    }
     int ActivateOrLaunch(const std::string& title, const std::string& program,
                          const std::string& parameters, const std::string& folder) override {
         activations.push_back({title, program, parameters, folder});
@@ -224,6 +234,8 @@ class FakeWindow : public PlaybackWindow {
     bool pauseContinues = true;
     std::function<void()> onDialog;
     std::optional<std::string> enteredText = "abc";
+    bool waitsEndByHand = false;
+    std::function<void()> waitOver;
 
     // Calls.
     std::vector<int> waits;
@@ -254,7 +266,11 @@ class PlaybackEngineTest : public ::testing::Test {
     LanguageServices services{keys, classifier};
     MacroCollection collection;
     FakeWindow window;
-    CPlaybackEngine engine{collection, services, window};
+    CPlaybackEngine engine{collection, services, {window, window, window, window, window}};
+
+    PlaybackEngineTest() {
+        window.waitOver = [this] { engine.WaitOver(); };
+    }
 
     EventList Compile(std::string_view text) {
         EventList events;
@@ -736,6 +752,89 @@ TEST_F(PlaybackEngineTest, StopKeyDuringAPauseEndsThePlayback) {
     EXPECT_EQ(window.installs.size(), 1u);
     EXPECT_EQ(window.unhooks, 0);
     EXPECT_TRUE(window.hotKeyMode);
+}
+
+// The window stays free while a playback waits (the activate delay, the settling after a
+// dialog): what arrives meanwhile is handled, and a stop or an end meanwhile ends the playback
+// before any key is played.
+TEST_F(PlaybackEngineTest, AWaitEndsByItselfOrByAStopInBetween) {
+    const struct {
+        std::string_view name;
+        std::string_view text;
+        int activateDelay;
+        bool endNow; // the program ends during the wait, instead of the stop key
+    } cases[] = {
+        {"activate delay, stop key", "ab", 3, false},
+        {"activate delay, the program ends", "ab", 3, true},
+        {"settling after a pause, stop key", "a<Pause:(0)(0)(Wait)>b", 0, false},
+        {"settling after a pause, the program ends", "a<Pause:(0)(0)(Wait)>b", 0, true},
+    };
+    window.waitsEndByHand = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        collection.Clear();
+        window.installs.clear();
+        window.hotKeyModeEntered = 0;
+        CMacroEvents& macro = Repeat(Add("F5", "", c.text), kRepeatCount, 3);
+        macro.activateTitle = "Target";
+        macro.activateDelay = c.activateDelay;
+        const EventList before = macro.events;
+        engine.StartMacro(0);
+        if (c.activateDelay == 0) {
+            ASSERT_EQ(window.installs.size(), 1u);
+            engine.OnPlaybackStopped(kCmdPause, IndexOf(kCmdPause));
+        }
+        const size_t installed = window.installs.size();
+        EXPECT_TRUE(engine.IsPlaying());
+        engine.StartMacro(0); // dropped: the playback is not over
+        if (c.endNow) {
+            engine.EndNow();
+        } else {
+            EXPECT_TRUE(engine.StopKey());
+        }
+        engine.WaitOver();
+        EXPECT_FALSE(engine.IsPlaying());
+        EXPECT_EQ(window.installs.size(), installed);
+        EXPECT_EQ(window.hotKeyModeEntered, c.endNow ? 0 : 1);
+        EXPECT_EQ(macro.events, before);
+        engine.WaitOver(); // late: changes nothing
+        EXPECT_EQ(window.installs.size(), installed);
+    }
+}
+
+// A save while a dialog of the playback is open (the main window restored from the tray meanwhile,
+// or the session ending) stores the macro as the user made it; the playback then goes on with
+// what it had added.
+TEST_F(PlaybackEngineTest, SetAsideAdditionsShowTheMacroAsTheUserMadeIt) {
+    window.files["inc.txt"] = "hi";
+    CMacroEvents& macro =
+        Add("F5", "", "x<Datetime:hh:mm><Include:inc.txt><EnterData:(Name)><Pause:(0)(0)(Wait)>y");
+    const EventList users = macro.events;
+    std::vector<EventList> saved;
+    const auto save = [&] {
+        const auto asMade = engine.SetAsideAdditions();
+        saved.push_back(macro.events);
+    };
+    window.onDialog = save; // the pause window
+    engine.StartMacro(0);
+    save(); // while the hook plays
+    engine.OnPlaybackStopped(kCmdEnterData, IndexOf(kCmdEnterData));
+    const EventList played = macro.events;
+    engine.OnPlaybackStopped(kCmdPause, IndexOf(kCmdPause, 1));
+    ASSERT_EQ(window.installs.size(), 3u);
+    // The playback went on with everything it had added.
+    EXPECT_EQ(window.installs[2].events, played);
+    EXPECT_EQ(Played(2),
+              Render(Compile("x<Datetime:hh:mm>14:07<Include:inc.txt>hi<EnterData:(Name)>"
+                             "abc<Pause:(0)(0)(Wait)>y")));
+    EXPECT_EQ(saved, (std::vector<EventList>{users, users}));
+    PlayToTheEnd();
+    EXPECT_EQ(macro.events, users);
+    {
+        const auto idle = engine.SetAsideAdditions(); // nothing to set aside
+        EXPECT_EQ(macro.events, users);
+    }
+    EXPECT_EQ(macro.events, users);
 }
 
 TEST_F(PlaybackEngineTest, HookThatCannotStartEndsThePlayback) {

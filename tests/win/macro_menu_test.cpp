@@ -52,14 +52,13 @@ class MacroMenuPopup : public ::testing::Test {
         seen_.answer = std::move(answer);
         visit = &seen_;
         ::SetTimer(nullptr, 0, 50, VisitPopup);
-        const std::optional<size_t> chosen = popup_.Show(owner_.get(), menu_);
+        const std::optional<size_t> chosen = popup_.Show(owner_, menu_);
         visit = nullptr;
         return chosen;
     }
 
     CMacroMenu menu_{"Daily", {{"&Mail", "Ctrl + F5", "mail"}, {"&Notes", "Ctrl + F6", "notes"}}};
-    UniqueWindow owner_{::CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, nullptr,
-                                          nullptr, nullptr, nullptr)};
+    CPopupMenuOwner owner_;
     CMacroMenuPopup popup_;
     PopupVisit seen_;
 };

@@ -1,0 +1,199 @@
+#include "PlaybackHostWin32.h"
+
+#include "../store/MacroFile.h"
+#include "../system/ActivateOrLaunchWin32.h"
+#include "../system/InstanceWin32.h"
+#include "../system/MessageBoxWin32.h"
+#include "../system/ProductText.h"
+#include "../ui/EnterDataDlgWin32.h"
+#include "../ui/PauseWindowDlgWin32.h"
+
+#include <algorithm>
+#include <ctime>
+#include <vector>
+
+namespace tessaly {
+
+namespace {
+
+// Restart and shutdown need the shutdown right switched on in the program's own token.
+void EnableShutdownRight() {
+    HANDLE opened = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY,
+                            &opened)) {
+        return;
+    }
+    const UniqueHandle token(opened);
+    TOKEN_PRIVILEGES privileges{};
+    privileges.PrivilegeCount = 1;
+    privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+    if (::LookupPrivilegeValueA(nullptr, SE_SHUTDOWN_NAME, &privileges.Privileges[0].Luid)) {
+        ::AdjustTokenPrivileges(token.get(), FALSE, &privileges, 0, nullptr, nullptr);
+    }
+}
+
+// Remembers the foreground window while a dialog of the playback is up, and gives the
+// foreground back to it, so the macro goes on typing where it typed before.
+class ForegroundKeeper {
+  public:
+    ForegroundKeeper() : window_(::GetForegroundWindow()) {}
+    ForegroundKeeper(const ForegroundKeeper&) = delete;
+    ForegroundKeeper& operator=(const ForegroundKeeper&) = delete;
+    ~ForegroundKeeper() {
+        if (window_ != nullptr) {
+            ::SetForegroundWindow(window_);
+        }
+    }
+
+  private:
+    HWND window_;
+};
+
+} // namespace
+
+CPlaybackHost::CPlaybackHost(const CDialogWindow& window, CHookLibraries& hooks,
+                             const Settings& settings)
+    : window_(window), hooks_(hooks), settings_(settings) {}
+
+bool CPlaybackHost::OnProgressMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case MSG_PROGRESS:
+        if (progress_.Handle() != nullptr) {
+            progress_.SetBar(static_cast<int>(wParam));
+        }
+        return true;
+    case MSG_MOUSE_POSITION:
+        if (progress_.Handle() != nullptr) {
+            progress_.SetMousePosition(static_cast<int>(wParam), static_cast<int>(lParam));
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string CPlaybackHost::ForegroundTitle() {
+    char title[512] = {};
+    const HWND window = ::GetForegroundWindow();
+    if (window != nullptr) {
+        ::GetWindowTextA(window, title, sizeof title);
+    }
+    return title;
+}
+
+int64_t CPlaybackHost::ClockSeconds() {
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
+std::tm CPlaybackHost::LocalTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_s(&local, &now);
+    return local;
+}
+
+std::optional<std::string> CPlaybackHost::ReadIncludeFile(const std::string& fileName) {
+    return ReadWholeFile(fileName);
+}
+
+// A timer, not a sleep: the window, the tray and the stop key stay responsive meanwhile.
+void CPlaybackHost::StartWait(int milliseconds) {
+    ::SetTimer(Window(), kWaitTimer, static_cast<UINT>(std::max(milliseconds, 1)), nullptr);
+}
+
+int CPlaybackHost::ActivateOrLaunch(const std::string& title, const std::string& program,
+                                    const std::string& parameters, const std::string& folder) {
+    return tessaly::ActivateOrLaunch(Window(), title, program, parameters, folder).result;
+}
+
+void CPlaybackHost::WriteRunOnce(const std::string& arguments) {
+    if (!SetRunAfterRestart(arguments)) {
+        ErrorBox(Window(), "Tessaly could not set the macro to run after the restart.");
+    }
+}
+
+void CPlaybackHost::EndSession(RebootMode mode) {
+    EnableShutdownRight();
+    const UINT how = mode == RebootMode::Logoff    ? EWX_LOGOFF
+                     : mode == RebootMode::Restart ? EWX_REBOOT
+                                                   : EWX_SHUTDOWN | EWX_POWEROFF;
+    ::ExitWindowsEx(how, SHTDN_REASON_MAJOR_APPLICATION | SHTDN_REASON_FLAG_PLANNED);
+}
+
+bool CPlaybackHost::InstallPlaybackHook(const CMacroEvents& macro, std::optional<size_t> position) {
+    if (!hooks_.CanPlay()) {
+        ProgramMessageBox(Window(), NotAvailableText("Playback", "qjn.dll"), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    std::vector<HookEvent> events;
+    events.reserve(macro.events.size());
+    for (const MacroEvent& event : macro.events) {
+        const EventMsg& msg = event.msg;
+        // An event's text is a whole string of its own, so it ends in a zero.
+        events.push_back({msg.message, msg.paramL, msg.paramH, msg.time, msg.hwnd,
+                          event.HasPayload() ? event.Payload().data() : nullptr});
+    }
+    const HookMacro played{events.data(), static_cast<uint32_t>(events.size()),
+                           static_cast<uint32_t>(macro.speed)};
+    const int start = position ? static_cast<int>(*position) : -1;
+    return hooks_.InstallPlaybackHook(Window(), played, start, progress_.Handle());
+}
+
+void CPlaybackHost::UnhookPlaybackHook() {
+    hooks_.UnhookPlaybackHook();
+}
+
+void CPlaybackHost::PostPlaybackStopped() {
+    ::PostMessageW(Window(), MSG_PLAYBACK_STOPPED, 0, 0);
+}
+
+void CPlaybackHost::ShowMessage(const std::string& text, const std::string& caption, bool error) {
+    ::MessageBoxA(Window(), text.c_str(), caption.c_str(),
+                  MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
+}
+
+bool CPlaybackHost::ShowPause(int x, int y, const std::string& message) {
+    const ForegroundKeeper foreground;
+    CPauseWindowDlg pause;
+    pause.message = message;
+    pause.x = x;
+    pause.y = y;
+    return pause.DoModal(Window()) == IDOK;
+}
+
+std::optional<std::string> CPlaybackHost::AskEnterData(const std::string& label) {
+    const ForegroundKeeper foreground;
+    CEnterDataDlg enter;
+    enter.prompt = label;
+    if (enter.DoModal(Window()) != IDOK) {
+        return std::nullopt;
+    }
+    return enter.data;
+}
+
+void CPlaybackHost::CreateProgressWindow() {
+    progress_.Create(Window(), settings_.progressX, settings_.progressY);
+}
+
+void CPlaybackHost::UpdateProgress(const ProgressUpdate& update) {
+    progress_.SetRepeatText(update.repeatText);
+    if (update.barToZero) {
+        progress_.SetBar(0);
+    }
+}
+
+void CPlaybackHost::CloseProgressWindow() {
+    progress_.Close();
+}
+
+// Mail is not part of this version yet: the user learns that nothing was sent, and the
+// playback ends here as after Reboot.
+void CPlaybackHost::SendEmail(const EmailFields& /*message*/) {
+    ErrorBox(Window(), "This version of Tessaly cannot send e-mail; the message was not sent.");
+}
+
+void CPlaybackHost::CheckEmail() {
+    ErrorBox(Window(), "This version of Tessaly cannot check e-mail.");
+}
+
+} // namespace tessaly

@@ -1,0 +1,60 @@
+// What a playback gets from the program around it: the environment (windows, time, files,
+// programs, the system), the hook library, the playback's own windows, and the mail. The main
+// window routes the playback's messages and its wait timer here.
+#pragma once
+
+#include "../playback/PlaybackEngine.h"
+#include "../system/HookLibrariesWin32.h"
+#include "../system/Settings.h"
+#include "../ui/DialogWin32.h"
+#include "../ui/ProgressDlgWin32.h"
+
+namespace tessaly {
+
+class CPlaybackHost final : public PlaybackEnvironment,
+                            public PlaybackHookControl,
+                            public PlaybackDialogs,
+                            public MailService {
+  public:
+    // The main window's timer that ends a playback's wait.
+    static constexpr UINT_PTR kWaitTimer = 6;
+
+    CPlaybackHost(const CDialogWindow& window, CHookLibraries& hooks, const Settings& settings);
+
+    // The hook library's progress messages; false for any other message.
+    bool OnProgressMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    std::string ForegroundTitle() override;
+    int64_t ClockSeconds() override;
+    std::tm LocalTime() override;
+    std::optional<std::string> ReadIncludeFile(const std::string& fileName) override;
+    void StartWait(int milliseconds) override;
+    int ActivateOrLaunch(const std::string& title, const std::string& program,
+                         const std::string& parameters, const std::string& folder) override;
+    void WriteRunOnce(const std::string& arguments) override;
+    void EndSession(RebootMode mode) override;
+
+    bool InstallPlaybackHook(const CMacroEvents& macro, std::optional<size_t> position) override;
+    void UnhookPlaybackHook() override;
+    void PostPlaybackStopped() override;
+
+    void ShowMessage(const std::string& text, const std::string& caption, bool error) override;
+    bool ShowPause(int x, int y, const std::string& message) override;
+    std::optional<std::string> AskEnterData(const std::string& label) override;
+    void CreateProgressWindow() override;
+    void UpdateProgress(const ProgressUpdate& update) override;
+    void CloseProgressWindow() override;
+
+    void SendEmail(const EmailFields& message) override;
+    void CheckEmail() override;
+
+  private:
+    HWND Window() const { return window_.Handle(); }
+
+    const CDialogWindow& window_;
+    CHookLibraries& hooks_;
+    const Settings& settings_;
+    CProgressDlg progress_;
+};
+
+} // namespace tessaly

@@ -1,0 +1,54 @@
+// Hot-key mode as the window system sees it: a trigger plan's hot keys registered on the main
+// window, its typed sequences watched through the key reports, and the windows in front watched
+// on a timer; besides, the stop and enable/disable hot keys, registered all the time.
+#pragma once
+
+#include "../store/MacroCollection.h"
+#include "../system/HookLibrariesWin32.h"
+#include "../triggers/AlphaMatcher.h"
+#include "../triggers/TriggerPlan.h"
+#include "../triggers/WindowTrigger.h"
+#include "../ui/DialogWin32.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace tessaly {
+
+class CTriggerArming {
+  public:
+    // The main window's timer that watches the windows in front while armed.
+    static constexpr UINT_PTR kWindowTriggerTimer = 2;
+
+    CTriggerArming(const CDialogWindow& window, CHookLibraries& hooks,
+                   const LanguageServices& services);
+
+    // The stop and enable/disable hot keys; a key another program holds is left to it.
+    void RegisterAlwaysOnKeys(std::string_view stopKey, std::string_view enableDisableKey);
+    void UnregisterAlwaysOnKeys();
+
+    // Arms what `plan` says, in place of whatever was armed.
+    void Arm(const TriggerPlan& plan);
+    void Disarm();
+    bool Armed() const { return armed_; }
+
+    // A key report while armed: the row whose typed sequence it completed, once the sequence is
+    // erased from where it was typed; nothing otherwise.
+    std::optional<size_t> OnKeyReport(WPARAM key, LPARAM flags);
+    // The timer's tick: the row to start for a window that came to the front.
+    std::optional<size_t> OnWindowTick(const MacroCollection& macros);
+
+  private:
+    bool Register(int id, std::string_view text);
+
+    const CDialogWindow& window_;
+    CHookLibraries& hooks_;
+    const KeyVocabulary& vocabulary_;
+    AlphaMacroMatcher matcher_;
+    WindowTriggerWatch windowWatch_;
+    std::vector<int> registered_;
+    bool armed_ = false;
+};
+
+} // namespace tessaly
