@@ -2,6 +2,7 @@
 
 #include "../system/HandOff.h"
 #include "../system/MessageBoxWin32.h"
+#include "../system/ProgramPathsWin32.h"
 #include "../ui/FileDialogsWin32.h"
 #include "../wizard/NewHotKeyDlgWin32.h"
 #include "PrintMacroListWin32.h"
@@ -9,14 +10,6 @@
 namespace tessaly {
 
 namespace {
-
-// The command line names files relative to the folder it was given in; programs that get the
-// name later work elsewhere.
-std::string FullPathOf(const std::string& name) {
-    char full[MAX_PATH] = {};
-    const DWORD length = ::GetFullPathNameA(name.c_str(), sizeof full, full, nullptr);
-    return length > 0 && length < sizeof full ? std::string(full) : name;
-}
 
 // Import asks for a new hot key for every imported macro whose key is taken.
 class DialogHotKeyChooser final : public ImportHotKeyChooser {

@@ -3,7 +3,6 @@
 #include "../resources/resource.h"
 #include "../system/HandOff.h"
 #include "../system/MessageBoxWin32.h"
-#include "../system/ProgramLaunchWin32.h"
 #include "../system/ProgramPathsWin32.h"
 #include "../system/ShellOpenWin32.h"
 #include "../triggers/HotKeys.h"
@@ -19,7 +18,6 @@
 
 #include <algorithm>
 #include <array>
-#include <ctime>
 
 namespace tessaly {
 namespace {
@@ -35,53 +33,6 @@ enum TimerId : UINT_PTR {
 // The commands whose operations arrive with preferences and skins; until then their items stay
 // disabled.
 constexpr std::array kMenuCommandsStillToCome = {ID_FILE_PREFERENCES, ID_OPTIONS_SKIN};
-// The buttons that act on the selected row, and the row menu's item for each.
-struct RowCommand {
-    int button;
-    int menuItem;
-};
-constexpr std::array kRowButtons = {
-    RowCommand{IDC_EDIT, ID_MACRO_EDIT},    RowCommand{IDC_DELETE, ID_MACRO_DELETE},
-    RowCommand{IDC_DISABLE, IDC_DISABLE},   RowCommand{IDC_RUN, IDC_RUN},
-    RowCommand{IDC_SCHEDULE, IDC_SCHEDULE},
-};
-// The pictures of the row buttons, active and inactive.
-struct ButtonPicture {
-    int button;
-    int active;
-    int inactive;
-};
-constexpr std::array kButtonPictures = {
-    ButtonPicture{IDC_EDIT, IDB_EDIT, IDB_EDIT_INACTIVE},
-    ButtonPicture{IDC_DELETE, IDB_DELETE, IDB_DELETE_INACTIVE},
-    ButtonPicture{IDC_DISABLE, IDB_DISABLE, IDB_DISABLE_INACTIVE},
-    ButtonPicture{IDC_RUN, IDB_RUN, IDB_RUN_INACTIVE},
-    ButtonPicture{IDC_SCHEDULE, IDB_SCHEDULE, IDB_SCHEDULE_INACTIVE},
-};
-constexpr std::array kPictureIds = {
-    IDB_ADD,
-    IDB_ADD_BLINK,
-    IDB_EDIT,
-    IDB_EDIT_INACTIVE,
-    IDB_DELETE,
-    IDB_DELETE_INACTIVE,
-    IDB_DISABLE,
-    IDB_ENABLE,
-    IDB_DISABLE_INACTIVE,
-    IDB_RUN,
-    IDB_RUN_INACTIVE,
-    IDB_SCHEDULE,
-    IDB_SCHEDULE_INACTIVE,
-    IDB_ACTIVATE_HIDE,
-};
-
-// The command line names files relative to the folder it was given in; the running instance
-// that may receive the name works elsewhere.
-std::string FullPathOf(const std::string& name) {
-    char full[MAX_PATH] = {};
-    const DWORD length = ::GetFullPathNameA(name.c_str(), sizeof full, full, nullptr);
-    return length > 0 && length < sizeof full ? std::string(full) : name;
-}
 
 BOOL CALLBACK HideOwnedPopup(HWND window, LPARAM owner) {
     if (::GetWindow(window, GW_OWNER) == reinterpret_cast<HWND>(owner)) {
@@ -94,13 +45,14 @@ BOOL CALLBACK HideOwnedPopup(HWND window, LPARAM owner) {
 
 CMainDlg::CMainDlg(MainWindowStart start)
     : CSkinDialog(IDD_MAIN), start_(std::move(start)), settingsBackend_(start_.settingsKeyPath),
-      vocabulary_(keyNames_), document_(start_.programFolder) {}
+      vocabulary_(keyNames_), document_(start_.programFolder) {
+    RouteCommands();
+}
 
 CMainDlg::~CMainDlg() = default;
 
 BOOL CMainDlg::OnInitDialog() {
     AddAboutToSystemMenu();
-    hooks_.Load(start_.programFolder);
     SetIcons();
     list_.Attach(Item(IDC_MACRO_LIST), true);
     settingsBackend_.OpenOrCreateKey();
@@ -117,6 +69,7 @@ BOOL CMainDlg::OnInitDialog() {
     // Run mode plays one macro and ends: it takes no part in the single-instance scheme and is
     // never shown.
     if (RunMode()) {
+        hooks_.Load(start_.programFolder);
         ::SetTimer(Handle(), kRunModeTimer, 250, nullptr);
         return TRUE;
     }
@@ -126,22 +79,24 @@ BOOL CMainDlg::OnInitDialog() {
         ::PostQuitMessage(0);
         return TRUE;
     }
-    const bool claimed = start_.instance->Claim();
-    tray_.Add(Handle(), IDI_TRAY_SHOWN);
-    if (!claimed) {
-        tray_.Remove();
+    if (!start_.instance->Claim()) {
         ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
         return TRUE;
     }
-    // Only the running instance makes the file type its own: a player started from a temporary
-    // folder must never become what opens the user's macro files.
-    RegisterMacroFileType(ProgramPath());
     if (!start_.request.startHidden) {
         ::ShowWindow(Handle(), SW_SHOWNORMAL);
     }
+    // What the window does not show comes once it shows: the tray icon is a call into the
+    // shell's process, the hook libraries come from disk, the file type from the registry.
+    tray_.Add(Handle(), IDI_TRAY_SHOWN);
+    hooks_.Load(start_.programFolder);
+    // Only the running instance makes the file type its own: a player started from a temporary
+    // folder must never become what opens the user's macro files.
+    RegisterMacroFileType(ProgramPath());
     ::SetTimer(Handle(), kHandOffTimer, 100, nullptr);
     ::SetTimer(Handle(), kBlinkTimer, 1000, nullptr);
-    LoadButtonPictures();
+    buttons_.Load();
+    UpdateButtons();
     hooks_.InstallKeyboardHook(Handle());
     ShowOnceMessage(Handle(), IntroMessageText(), std::string(kProgramName), "IntroMsg",
                     ApplicationProfilePath());
@@ -211,42 +166,8 @@ void CMainDlg::ShowMacros(size_t first) {
 // is greyed only when no row is selected.
 void CMainDlg::UpdateButtons() {
     const std::optional<size_t> selected = list_.Selected();
-    for (const RowCommand& command : kRowButtons) {
-        ::EnableWindow(Item(command.button), selected ? TRUE : FALSE);
-    }
-    for (const ButtonPicture& picture : kButtonPictures) {
-        ShowPicture(picture.button, selected ? picture.active : picture.inactive);
-    }
-    if (selected) {
-        ShowPicture(IDC_DISABLE, IsEnabledImage(document_.Macros().Row(*selected).image)
-                                     ? IDB_DISABLE
-                                     : IDB_ENABLE);
-    }
-}
-
-void CMainDlg::LoadButtonPictures() {
-    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    for (const int id : kPictureIds) {
-        pictures_[id].reset(static_cast<HBITMAP>(
-            ::LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS)));
-    }
-    ShowPicture(IDC_ACTIVATE_HIDE, IDB_ACTIVATE_HIDE);
-    ShowPicture(IDC_ADD, IDB_ADD);
-    UpdateButtons();
-}
-
-void CMainDlg::ShowPicture(int button, int pictureId) {
-    const auto found = pictures_.find(pictureId);
-    if (found == pictures_.end()) {
-        return;
-    }
-    ::SendMessageW(Item(button), BM_SETIMAGE, IMAGE_BITMAP,
-                   reinterpret_cast<LPARAM>(found->second.get()));
-}
-
-// The Add button blinks with the clock's seconds, inviting a first macro.
-void CMainDlg::OnBlinkTimer() {
-    ShowPicture(IDC_ADD, std::time(nullptr) % 2 == 0 ? IDB_ADD : IDB_ADD_BLINK);
+    buttons_.Update(selected ? std::optional(document_.Macros().Row(*selected).image)
+                             : std::nullopt);
 }
 
 // The status line keeps its height at the bottom; the list fills the space between the buttons
@@ -320,30 +241,6 @@ void CMainDlg::Restore() {
     tray_.Change(IDI_TRAY_SHOWN);
 }
 
-// The tray menu: Restore only while hidden, and the enable-all item named for what it will do.
-// It comes from the menu owner, so showing it leaves the main window hidden and armed.
-void CMainDlg::ShowTrayMenu() {
-    const UniqueMenu menu(
-        ::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MENU_TRAY)));
-    const HMENU popup = menu ? ::GetSubMenu(menu.get(), 0) : nullptr;
-    if (popup == nullptr) {
-        return;
-    }
-    if (!arming_.Armed()) {
-        ::EnableMenuItem(popup, ID_TRAY_RESTORE, MF_BYCOMMAND | MF_GRAYED);
-    }
-    if (!document_.AnyEnabled()) {
-        ::ModifyMenuA(popup, ID_TRAY_ENABLEALL, MF_BYCOMMAND | MF_STRING, ID_TRAY_ENABLEALL,
-                      "&Enable all macros");
-    }
-    DisableCommandsStillToCome(popup);
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    if (const UINT chosen = popupOwner_.Track(popup, cursor, TPM_LEFTBUTTON)) {
-        ::PostMessageW(Handle(), WM_COMMAND, chosen, 0);
-    }
-}
-
 void CMainDlg::OnTrayNotify(UINT mouseMessage) {
     // A recording uses the whole desktop; clicks on the icon must not disturb it.
     if (recording_.Running()) {
@@ -352,7 +249,10 @@ void CMainDlg::OnTrayNotify(UINT mouseMessage) {
     if (mouseMessage == WM_LBUTTONDOWN) {
         Restore();
     } else if (mouseMessage == WM_RBUTTONDOWN) {
-        ShowTrayMenu();
+        if (const UINT chosen =
+                tray_.ShowMenu(popupOwner_, arming_.Armed(), document_.AnyEnabled())) {
+            ::PostMessageW(Handle(), WM_COMMAND, chosen, 0);
+        }
     }
 }
 
@@ -373,62 +273,10 @@ void CMainDlg::OnHotKey(int id) {
         break;
     default:
         if (id >= 0) {
-            RunAsItsHotKeyWould(static_cast<size_t>(id));
+            dispatch_.Run(static_cast<size_t>(id));
         }
         break;
     }
-}
-
-void CMainDlg::RunAsItsHotKeyWould(size_t index) {
-    if (index >= document_.Macros().Size()) {
-        return;
-    }
-    const MacroRow& row = document_.Macros().Row(index);
-    switch (ContentKindOfTypeText(row.typeText)) {
-    case ContentKind::Programs:
-        if (row.record.programs) {
-            LaunchProgramList(Handle(), *row.record.programs);
-        }
-        if (engine_.RunOnce()) {
-            CloseMainWindow();
-        }
-        return;
-    case ContentKind::Menu:
-        ShowMenuMacro(index);
-        return;
-    case ContentKind::Events:
-        ::PostMessageW(Handle(), MSG_START_MACRO, index, 0);
-        return;
-    }
-}
-
-// The chosen entry runs as its own hot key would, through the window's queue once the menu is
-// gone and the front is back with the window that had it; while a playback calls the menu, the
-// triggers stay off until it ends. A program started only to play this menu ends when nothing is
-// chosen.
-void CMainDlg::ShowMenuMacro(size_t index) {
-    LeaveHotKeyMode();
-    std::optional<size_t> chosen;
-    if (const CMacroMenu* menu = document_.Macros().Row(index).record.menu.get()) {
-        if (const std::optional<size_t> entry = menuPopup_.Show(popupOwner_, *menu)) {
-            const MenuEntry& picked = menu->entries[*entry];
-            chosen = document_.Macros().FindByTriggerAndDescription(
-                picked.trigger, picked.description, secureView_.Hidden());
-        }
-    }
-    if (chosen) {
-        ::PostMessageW(Handle(), WM_HOTKEY, *chosen, 0);
-    }
-    if (engine_.IsPlaying()) {
-        return;
-    }
-    if (engine_.RunOnce()) {
-        if (!chosen) {
-            CloseMainWindow();
-        }
-        return;
-    }
-    EnterHotKeyMode();
 }
 
 void CMainDlg::RunSelected() {
@@ -437,7 +285,7 @@ void CMainDlg::RunSelected() {
         return;
     }
     ActivateHotKeysAndHide();
-    RunAsItsHotKeyWould(*row);
+    dispatch_.Run(*row);
 }
 
 void CMainDlg::ShowRowMenu() {
@@ -449,11 +297,7 @@ void CMainDlg::ShowRowMenu() {
     }
     ::DeleteMenu(popup, ID_MACRO_EXPORT, MF_BYCOMMAND);
     DisableCommandsStillToCome(popup);
-    for (const RowCommand& command : kRowButtons) {
-        if (!::IsWindowEnabled(Item(command.button))) {
-            ::EnableMenuItem(popup, command.menuItem, MF_BYCOMMAND | MF_GRAYED);
-        }
-    }
+    buttons_.GreyMenuItems(popup);
     POINT cursor{};
     ::GetCursorPos(&cursor);
     ::TrackPopupMenu(popup, TPM_LEFTBUTTON | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, Handle(),
@@ -464,19 +308,12 @@ void CMainDlg::CloseMainWindow() {
     ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
 }
 
-// A macro called from a playing macro: a Program macro opens its programs, a Menu macro shows
-// its menu.
 void CMainDlg::DispatchMacro(size_t index) {
-    const MacroRow& row = document_.Macros().Row(index);
-    if (row.record.programs) {
-        LaunchProgramList(Handle(), *row.record.programs);
-    } else if (row.record.menu) {
-        ShowMenuMacro(index);
-    }
+    dispatch_.Dispatch(index);
 }
 
 void CMainDlg::TestMenu(const CMacroMenu& menu) {
-    menuPopup_.Show(popupOwner_, menu);
+    dispatch_.TestMenu(menu);
 }
 
 bool CMainDlg::StartRecording(RecordingTarget& target, EventList& events, bool keyboard,
@@ -536,7 +373,7 @@ void CMainDlg::OnRunModeTimer() {
         return;
     }
     engine_.SetRunOnce();
-    RunAsItsHotKeyWould(*row);
+    dispatch_.Run(*row);
 }
 
 void CMainDlg::OnSampleOfferTimer() {
@@ -550,101 +387,58 @@ void CMainDlg::OnSampleOfferTimer() {
     }
 }
 
+// One route per command of the menus, the buttons and the tray.
+void CMainDlg::RouteCommands() {
+    const auto help = [this](int context) { ShowHelpTopic(Handle(), start_.helpFolder, context); };
+    commands_ = {
+        {ID_FILE_NEW, [this] { files_.New(); }},
+        {ID_FILE_OPEN, [this] { files_.OpenFromDialog(); }},
+        {ID_FILE_SAVE, [this] { files_.Save(); }},
+        {ID_FILE_SAVEAS, [this] { files_.SaveAs(); }},
+        {ID_FILE_IMPORT, [this] { files_.Import(); }},
+        {ID_FILE_PRINT, [this] { files_.Print(); }},
+        {ID_FILE_EXIT, [this] { CloseMainWindow(); }},
+        {IDC_ADD, [this] { macros_.Add(); }},
+        {ID_MACRO_ADD, [this] { macros_.Add(); }},
+        {IDC_EDIT, [this] { macros_.Edit(); }},
+        {ID_MACRO_EDIT, [this] { macros_.Edit(); }},
+        {IDC_DELETE, [this] { macros_.Delete(); }},
+        {ID_MACRO_DELETE, [this] { macros_.Delete(); }},
+        {IDC_DISABLE, [this] { macros_.EnableDisable(); }},
+        {IDC_RUN, [this] { RunSelected(); }},
+        {IDC_SCHEDULE, [this] { macros_.Schedule(); }},
+        {ID_MACRO_COPY, [this] { macros_.Copy(); }},
+        {ID_MACRO_SHORTCUT, [this] { macros_.CreateDesktopShortcut(); }},
+        {ID_MACRO_EXPORT, [this] { macros_.Export(); }},
+        {IDC_ACTIVATE_HIDE, [this] { ActivateHotKeysAndHide(); }},
+        {ID_OPTIONS_AUTOSTART, [this] { ToggleAutoStart(); }},
+        {ID_OPTIONS_SECURE, [this] { secureView_.Toggle(Handle()); }},
+        {ID_TRAY_RESTORE, [this] { Restore(); }},
+        {ID_TRAY_ENABLEALL, [this] { EnableDisableAll(); }},
+        {ID_TRAY_QUICKRECORD,
+         [this] {
+             Restore();
+             macros_.Add();
+         }},
+        {ID_HELP_CONTENTS, [help] { help(kHelpContents); }},
+        {ID_HELP_HOWTOUSE, [help] { help(kHelpHowToUse); }},
+        {ID_HELP, [help] { help(kHelpHowToUse); }},
+        {ID_HELP_WEBSITE, [this] { OpenWebSite(Handle()); }},
+        {ID_HELP_LIVEUPDATE, [this] { LiveUpdate(); }},
+        {ID_HELP_ABOUT, [this] { ShowAbout(); }},
+        // Enter and Escape in the list must not end the program's only window.
+        {IDOK, [] {}},
+        {IDCANCEL, [] {}},
+    };
+}
+
 bool CMainDlg::OnCommand(int id, int /*code*/) {
-    switch (id) {
-    case ID_FILE_EXIT:
-        ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
-        return true;
-    case ID_HELP_ABOUT:
-        ShowAbout();
-        return true;
-    case ID_HELP_CONTENTS:
-        ShowHelpTopic(Handle(), start_.helpFolder, kHelpContents);
-        return true;
-    case ID_HELP_HOWTOUSE:
-    case ID_HELP:
-        ShowHelpTopic(Handle(), start_.helpFolder, kHelpHowToUse);
-        return true;
-    case ID_HELP_WEBSITE:
-        OpenWebSite(Handle());
-        return true;
-    case ID_OPTIONS_AUTOSTART:
-        ToggleAutoStart();
-        return true;
-    case ID_HELP_LIVEUPDATE:
-        LiveUpdate();
-        return true;
-    case IDC_ACTIVATE_HIDE:
-        ActivateHotKeysAndHide();
-        return true;
-    case ID_TRAY_RESTORE:
-        Restore();
-        return true;
-    case ID_TRAY_ENABLEALL:
-        EnableDisableAll();
-        return true;
-    case ID_FILE_NEW:
-        files_.New();
-        return true;
-    case ID_FILE_OPEN:
-        files_.OpenFromDialog();
-        return true;
-    case ID_FILE_SAVE:
-        files_.Save();
-        return true;
-    case ID_FILE_SAVEAS:
-        files_.SaveAs();
-        return true;
-    case ID_FILE_IMPORT:
-        files_.Import();
-        return true;
-    case ID_FILE_PRINT:
-        files_.Print();
-        return true;
-    case ID_OPTIONS_SECURE:
-        secureView_.Toggle(Handle());
-        return true;
-    case ID_MACRO_COPY:
-        macros_.Copy();
-        return true;
-    case IDC_SCHEDULE:
-        macros_.Schedule();
-        return true;
-    case ID_MACRO_SHORTCUT:
-        macros_.CreateDesktopShortcut();
-        return true;
-    case IDC_DELETE:
-    case ID_MACRO_DELETE:
-        macros_.Delete();
-        return true;
-    case IDC_DISABLE:
-        macros_.EnableDisable();
-        return true;
-    case IDC_ADD:
-    case ID_MACRO_ADD:
-        macros_.Add();
-        return true;
-    case IDC_EDIT:
-    case ID_MACRO_EDIT:
-        macros_.Edit();
-        return true;
-    case ID_TRAY_QUICKRECORD:
-        Restore();
-        macros_.Add();
-        return true;
-    case IDC_RUN:
-        RunSelected();
-        return true;
-    case ID_MACRO_EXPORT:
-        macros_.Export();
-        return true;
-    // Enter and Escape in the list must not end the program's only window.
-    case IDOK:
-    case IDCANCEL:
-        return true;
-    default:
+    const auto route = commands_.find(id);
+    if (route == commands_.end()) {
         return false;
     }
+    route->second();
+    return true;
 }
 
 bool CMainDlg::OnTimer(UINT_PTR id) {
@@ -653,7 +447,7 @@ bool CMainDlg::OnTimer(UINT_PTR id) {
         OnHandOffTimer();
         return true;
     case kBlinkTimer:
-        OnBlinkTimer();
+        buttons_.Blink();
         return true;
     case CTriggerArming::kWindowTriggerTimer:
         if (const std::optional<size_t> row = arming_.OnWindowTick(document_.Macros())) {
@@ -800,10 +594,12 @@ void CMainDlg::OnCloseRequest() {
         return;
     }
     closing_ = true;
-    ::ShowWindow(Handle(), SW_HIDE);
     engine_.EndNow();
-    hooks_.UnhookKeyboardHook();
+    // Saved while the window is still there to own a question or an error about the save; then
+    // the window goes, and the rest of the end happens out of sight.
     SaveForTheEnd();
+    ::ShowWindow(Handle(), SW_HIDE);
+    hooks_.UnhookKeyboardHook();
     Clean();
     ::DestroyWindow(Handle());
     ::PostQuitMessage(0);

@@ -20,13 +20,15 @@
 #include "FileCommandsWin32.h"
 #include "MacroCommandsWin32.h"
 #include "MacroDocument.h"
-#include "MacroMenuWin32.h"
 #include "PlaybackHostWin32.h"
 #include "RecordingSessionWin32.h"
+#include "RowButtonsWin32.h"
 #include "SecureViewWin32.h"
 #include "TrayIconWin32.h"
 #include "TriggerArmingWin32.h"
+#include "TriggerDispatchWin32.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -42,9 +44,6 @@ struct MainWindowStart {
     // Under HKEY_CURRENT_USER; tests use a key of their own.
     std::string settingsKeyPath = std::string(kSettingsKeyPath);
 };
-
-// A macro to play: posted by the hot-key dispatch and the window trigger, wparam the row index.
-inline constexpr UINT MSG_START_MACRO = 1041;
 
 class CMainDlg final : public CSkinDialog,
                        private CommandSite,
@@ -76,13 +75,11 @@ class CMainDlg final : public CSkinDialog,
     void ReadSettings();
     void KeepWindowRectangle();
     void DisableCommandsStillToCome(HMENU menu) const;
-    void LoadButtonPictures();
+    void RouteCommands();
 
     // What the window shows of the document.
     void ShowMacros(size_t first) override;
     void UpdateButtons();
-    void ShowPicture(int button, int pictureId);
-    void OnBlinkTimer();
     void Layout(int width, int height);
 
     // Hot-key mode: the triggers armed while the window is hidden.
@@ -91,14 +88,9 @@ class CMainDlg final : public CSkinDialog,
     void LeaveHotKeyMode() override;
     bool RefusedWhilePlaying() const override;
     void EnableDisableAll();
-    void ShowTrayMenu();
     void OnTrayNotify(UINT mouseMessage);
     void OnHotKey(int id);
 
-    // A macro's trigger fired: a Program macro opens its programs, a Menu macro shows its menu,
-    // a keystroke macro is posted to the playback engine.
-    void RunAsItsHotKeyWould(size_t index);
-    void ShowMenuMacro(size_t index);
     void RunSelected();
     void ShowRowMenu();
     // Run mode plays one macro and ends; it saves nothing.
@@ -144,7 +136,6 @@ class CMainDlg final : public CSkinDialog,
     CMacroListView list_{document_.Macros()};
     CTrayIcon tray_;
     CPopupMenuOwner popupOwner_;
-    CMacroMenuPopup menuPopup_;
     CTriggerArming arming_{*this, hooks_, services_};
     CPlaybackHost playbackHost_{*this, hooks_, settings_};
     CPlaybackEngine engine_{document_.Macros(),
@@ -152,11 +143,13 @@ class CMainDlg final : public CSkinDialog,
                             {playbackHost_, playbackHost_, playbackHost_, playbackHost_, *this}};
     CRecordingSession recording_{*this, hooks_, tray_, settings_, vocabulary_};
     CSecureView secureView_{settings_, list_};
+    CTriggerDispatch dispatch_{*this, document_, engine_, secureView_, popupOwner_, *this};
     CMacroWizard wizard_{*this, document_.Macros(), settings_, vocabulary_};
     CFileCommands files_{*this, document_, engine_, secureView_, vocabulary_, RunMode()};
     CMacroCommands macros_{*this,       document_, list_,       files_,
                            secureView_, wizard_,   vocabulary_, start_.programFolder};
-    std::map<int, UniqueBitmap> pictures_;
+    CRowButtons buttons_{*this};
+    std::map<int, std::function<void()>> commands_;
     UniqueIcon largeIcon_;
     UniqueIcon smallIcon_;
     bool closing_ = false;

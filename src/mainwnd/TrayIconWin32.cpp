@@ -82,4 +82,23 @@ void CTrayIcon::Remove() {
     owner_ = nullptr;
 }
 
+UINT CTrayIcon::ShowMenu(CPopupMenuOwner& owner, bool armed, bool anyEnabled) const {
+    const UniqueMenu menu(
+        ::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MENU_TRAY)));
+    const HMENU popup = menu ? ::GetSubMenu(menu.get(), 0) : nullptr;
+    if (popup == nullptr) {
+        return 0;
+    }
+    if (!armed) {
+        ::EnableMenuItem(popup, ID_TRAY_RESTORE, MF_BYCOMMAND | MF_GRAYED);
+    }
+    if (!anyEnabled) {
+        ::ModifyMenuA(popup, ID_TRAY_ENABLEALL, MF_BYCOMMAND | MF_STRING, ID_TRAY_ENABLEALL,
+                      "&Enable all macros");
+    }
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    return owner.Track(popup, cursor, TPM_LEFTBUTTON);
+}
+
 } // namespace tessaly

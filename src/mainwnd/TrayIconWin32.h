@@ -2,6 +2,7 @@
 #pragma once
 
 #include "../system/HandlesWin32.h"
+#include "../ui/PopupMenuWin32.h"
 
 #include <windows.h>
 
@@ -26,6 +27,10 @@ class CTrayIcon {
     bool Add(HWND owner, int iconId);
     void Change(int iconId);
     void Remove();
+    // The icon's menu at the mouse, from `owner`, which leaves the program's windows as they are:
+    // Restore only while `armed`, the enable-all item named for what it will do. The chosen
+    // command; 0 for none.
+    UINT ShowMenu(CPopupMenuOwner& owner, bool armed, bool anyEnabled) const;
     bool Present() const { return owner_ != nullptr; }
     int Picture() const { return picture_; }
 

@@ -31,6 +31,12 @@ std::string ProgramFolder() {
     return FolderOf(ProgramPath());
 }
 
+std::string FullPathOf(const std::string& name) {
+    char full[MAX_PATH] = {};
+    const DWORD length = ::GetFullPathNameA(name.c_str(), sizeof full, full, nullptr);
+    return length > 0 && length < sizeof full ? std::string(full) : name;
+}
+
 std::string ApplicationProfilePath() {
     char appData[MAX_PATH] = {};
     if (FAILED(::SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr,

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -232,10 +233,6 @@ TEST_F(MainWindow, AfterASortTheHotKeysFollowTheirRows) {
 
 TEST_F(MainWindow, DeleteAsksAndTheLastDeletionLeavesNoMacros) {
     Open(WriteMacros("one.tsy", {KeystrokeRow("Ctrl + F5", "Only")}));
-    const BoxAnswer none = Answering("Error", IDOK, [&] { Command(IDC_DELETE); });
-    EXPECT_EQ(none.text, "Please select a macro to delete");
-    EXPECT_EQ(RowCount(), 1);
-
     Select(0);
     const BoxAnswer no = Answering("Question", IDNO, [&] { Command(IDC_DELETE); });
     EXPECT_EQ(no.text, "Are you sure you want to delete this macro?");
@@ -243,6 +240,36 @@ TEST_F(MainWindow, DeleteAsksAndTheLastDeletionLeavesNoMacros) {
     Answering("Question", IDYES, [&] { Command(IDC_DELETE); });
     EXPECT_EQ(RowCount(), 0);
     EXPECT_EQ(Text(IDC_STATUS), "You have 0 macros");
+}
+
+// A command on a row, given none, tells the user which macro it wants and changes nothing; a
+// double click on no row is Edit given none.
+TEST_F(MainWindow, RowCommandsWithoutASelectionSaySoAndChangeNothing) {
+    Open(WriteMacros("none.tsy", {KeystrokeRow("Ctrl + F5", "only")}));
+    NMHDR doubleClick{List(), IDC_MACRO_LIST, NM_DBLCLK};
+    const struct {
+        std::function<void()> command;
+        const char* told;
+    } cases[] = {
+        {[&] { Command(IDC_DELETE); }, "Please select a macro to delete"},
+        {[&] { Command(ID_MACRO_SHORTCUT); }, "Please select a macro to create a shortcut for."},
+        {[&] { Command(IDC_RUN); }, "Please select a macro to run"},
+        {[&] { Command(ID_MACRO_EXPORT); }, "Please select a macro to export to an EXE"},
+        {[&] {
+             ::SendMessageW(window_->Handle(), WM_NOTIFY, IDC_MACRO_LIST,
+                            reinterpret_cast<LPARAM>(&doubleClick));
+         },
+         "Please select a macro to edit."},
+        {[&] { Command(IDC_DISABLE); }, "Please select a macro to enable/disable."},
+        {[&] { Command(ID_MACRO_COPY); }, "Please select a macro to copy."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        EXPECT_EQ(Answering("Error", IDOK, c.command).text, c.told);
+        ASSERT_EQ(RowCount(), 1);
+        EXPECT_EQ(Image(0), kImageEnabled);
+        EXPECT_EQ(Cell(0, 2), "only");
+    }
 }
 
 TEST_F(MainWindow, EnableAllOnAnAllDisabledListKeepsTheSecureImages) {
@@ -287,9 +314,6 @@ TEST_F(MainWindow, CreateDesktopShortcutWritesALinkThatPlaysTheMacro) {
     ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     const std::string file = WriteMacros("links.tsy", {KeystrokeRow("Ctrl + F5", "Notes")});
     Open(file);
-    const BoxAnswer none = Answering("Error", IDOK, [&] { Command(ID_MACRO_SHORTCUT); });
-    EXPECT_EQ(none.text, "Please select a macro to create a shortcut for.");
-
     Select(0);
     Command(ID_MACRO_SHORTCUT);
     const fs::path link = fs::path(DesktopFolder()) / "Notes(Ctrl + F5).lnk";
@@ -557,6 +581,40 @@ TEST_F(MainWindow, TheRowButtonsFollowTheSelectionAndDisableShowsWhatItWillDo) {
     EXPECT_TRUE(ShowsPicture(disable, IDB_DISABLE));
 }
 
+// The row buttons follow the selection whatever has the focus: a click on Disable, which takes the
+// focus, greys nothing while a row is selected, and selecting another row by any means makes
+// them act on it.
+TEST_F(MainWindow, TheRowButtonsFollowTheSelectionWhateverHasTheFocus) {
+    Open(WriteMacros("focus.tsy",
+                     {KeystrokeRow("Ctrl + F5", "one"), KeystrokeRow("Ctrl + F6", "two")}));
+    const HWND disable = window_->Item(IDC_DISABLE);
+    Select(0);
+    ::SetFocus(disable);
+    Command(IDC_DISABLE);
+    EXPECT_EQ(Image(0), kImageDisabled);
+    for (const int button : {IDC_EDIT, IDC_DELETE, IDC_DISABLE, IDC_RUN, IDC_SCHEDULE}) {
+        EXPECT_TRUE(::IsWindowEnabled(window_->Item(button))) << button;
+    }
+    EXPECT_TRUE(ShowsPicture(disable, IDB_ENABLE));
+
+    ListView_SetItemState(List(), 0, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_SetItemState(List(), 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_TRUE(::IsWindowEnabled(disable));
+    EXPECT_TRUE(ShowsPicture(window_->Item(IDC_DELETE), IDB_DELETE));
+    EXPECT_TRUE(ShowsPicture(disable, IDB_DISABLE));
+
+    ListView_SetItemState(List(), -1, 0, LVIS_SELECTED);
+    EXPECT_FALSE(::IsWindowEnabled(disable));
+    EXPECT_TRUE(ShowsPicture(window_->Item(IDC_DELETE), IDB_DELETE_INACTIVE));
+}
+
+// No updater ships with this version: Live Update says so, and sends nobody to reinstall.
+TEST_F(MainWindow, LiveUpdateSaysUpdatesAreNotAvailable) {
+    Open(WriteMacros("update.tsy", {KeystrokeRow("Ctrl + F5", "one")}));
+    const BoxAnswer told = Answering("Tessaly", IDOK, [&] { Command(ID_HELP_LIVEUPDATE); });
+    EXPECT_EQ(told.text, "Updates are not available in this version of Tessaly.");
+}
+
 TEST_F(MainWindow, ResizingKeepsTheStatusLineAtTheBottomAndTheListBetween) {
     Open(WriteMacros("layout.tsy", {KeystrokeRow("Ctrl + F5", "one")}));
     const auto placeOf = [&](int id) {
@@ -681,12 +739,6 @@ TEST_F(MainWindow, KeysAreReportedOnlyWhileAnAlphaMacroIsArmed) {
     EXPECT_FALSE(reports.Saw('T'));
 }
 
-TEST_F(MainWindow, RunWantsASelectedMacro) {
-    Open(WriteMacros("run.tsy", {KeystrokeRow("Ctrl + F5", "one")}));
-    const BoxAnswer told = Answering("Error", IDOK, [&] { Command(IDC_RUN); });
-    EXPECT_EQ(told.text, "Please select a macro to run");
-}
-
 // Lets the window handle what was posted to it until `done` holds.
 template <typename Condition> bool PumpUntil(Condition done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -722,9 +774,6 @@ TEST_F(MainWindow, AMenuMacrosChoiceRunsAsItsOwnHotKeyWould) {
 TEST_F(MainWindow, ExportWritesAnExecutableThatCarriesTheSelectedMacro) {
     Open(WriteMacros("export.tsy",
                      {KeystrokeRow("Ctrl + F5", "first"), KeystrokeRow("Ctrl + F6", "second")}));
-    const BoxAnswer none = Answering("Error", IDOK, [&] { Command(ID_MACRO_EXPORT); });
-    EXPECT_EQ(none.text, "Please select a macro to export to an EXE");
-
     const std::string target = folder_ + "second.exe";
     Select(1);
     test::ModalScript script;
@@ -869,17 +918,10 @@ TEST_F(MainWindow, AddRecordsUntilTheStopKeyAndSavesTheNewMacro) {
     EXPECT_FALSE(HasKey(recorded, VK_PAUSE));
 }
 
-TEST_F(MainWindow, EditWantsASelectionThenSavesTheChangedMacro) {
+TEST_F(MainWindow, EditSavesTheChangedMacro) {
     const std::string file = WriteMacros(
         "edit.tsy", {KeystrokeRow("Ctrl + Q", "Old", {MacroEvent(EventMsg{kKeyDown, 'Q'})})});
     Open(file);
-    NMHDR doubleClick{List(), IDC_MACRO_LIST, NM_DBLCLK};
-    const BoxAnswer refused = Answering("Error", IDOK, [&] {
-        ::SendMessageW(window_->Handle(), WM_NOTIFY, IDC_MACRO_LIST,
-                       reinterpret_cast<LPARAM>(&doubleClick));
-    });
-    EXPECT_EQ(refused.text, "Please select a macro to edit.");
-
     Select(0);
     test::ModalScript script;
     EditDescription(script, "New");

@@ -6,6 +6,8 @@ namespace tessaly {
 
 namespace {
 
+const auto kPatienceMs = static_cast<DWORD>(std::chrono::milliseconds(kPatience).count());
+
 struct WindowSearch {
     DWORD processId;
     std::string_view titleEnd;
@@ -65,8 +67,7 @@ ChildProcess::~ChildProcess() {
         return;
     }
     ::TerminateProcess(process_.get(), 1);
-    ::WaitForSingleObject(process_.get(),
-                          static_cast<DWORD>(std::chrono::milliseconds(kPatience).count()));
+    ::WaitForSingleObject(process_.get(), kPatienceMs);
 }
 
 HWND ChildProcess::WaitForVisibleWindow(std::string_view titleEnd) const {
@@ -84,6 +85,20 @@ HWND ChildProcess::WaitForVisibleWindow(std::string_view titleEnd) const {
         }
     }
     return nullptr;
+}
+
+void ChildProcess::WaitUntilIdle() const {
+    if (process_ != nullptr) {
+        ::WaitForInputIdle(process_.get(), kPatienceMs);
+    }
+}
+
+bool ChildProcess::Close(HWND window) const {
+    if (process_ == nullptr) {
+        return true;
+    }
+    ::PostMessageA(window, WM_CLOSE, 0, 0);
+    return ::WaitForSingleObject(process_.get(), kPatienceMs) == WAIT_OBJECT_0;
 }
 
 bool FileExists(const std::string& path) {

@@ -22,8 +22,7 @@ class ChildProcess {
     ChildProcess(const std::string& program, const std::string& arguments);
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
-    // Ends the program at once and waits until it is gone, so that the next start finds none of
-    // its windows or named objects.
+    // Ends the program at once, if it still runs, and waits until it is gone.
     ~ChildProcess();
 
     bool Started() const { return process_ != nullptr; }
@@ -31,6 +30,14 @@ class ChildProcess {
     // A visible top-level window of the program whose title ends with `titleEnd`, once there is
     // one: polled every millisecond; null when the program ends first or the patience runs out.
     HWND WaitForVisibleWindow(std::string_view titleEnd) const;
+
+    // Waits until the program has finished its start and waits for input.
+    void WaitUntilIdle() const;
+
+    // Closes `window` as its user would and waits until the program has ended, so that all of its
+    // ending (its tray icon removed, its settings saved) is done before anything else starts;
+    // false when it still runs after the patience.
+    bool Close(HWND window) const;
 
   private:
     UniqueHandle process_;

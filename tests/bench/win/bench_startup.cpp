@@ -1,6 +1,8 @@
 // The time from starting tessaly.exe until its main window shows, against a minimal dialog
 // program started and awaited the same way: the ratio is what the program's own initialisation
-// adds to the cost of starting any dialog program.
+// adds to the cost of starting any dialog program. Every program started is closed as its user
+// would close it and has ended before the next one starts, so that no start waits for what the
+// end of the one before left to do. The time tessaly.exe takes to end is measured too.
 #include "ChildProcess.h"
 #include "MinimalDialog.h"
 
@@ -16,6 +18,42 @@ namespace {
 // The main window's title ends so whatever the macro file's name.
 constexpr std::string_view kMainWindowTitleEnd = " - Tessaly";
 
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The introduction box shows at a user's first start only, and stops the start inside the main
+// window's initialisation until it is answered: the starts measured are the later ones.
+void SkipIntroduction() {
+    char appData[MAX_PATH] = {};
+    const DWORD length = ::GetEnvironmentVariableA("APPDATA", appData, sizeof appData);
+    if (length == 0 || length >= sizeof appData) {
+        return;
+    }
+    const std::string folder = std::string(appData) + "\\Tessaly";
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    ::WritePrivateProfileStringA("Settings", "IntroMsg", "0", (folder + "\\tessaly.INI").c_str());
+}
+
+// The program's window once it shows; null (and the benchmark skipped) when it shows none.
+HWND WaitForWindow(benchmark::State& state, ChildProcess& child, const std::string& program,
+                   std::string_view titleEnd) {
+    const HWND window = child.WaitForVisibleWindow(titleEnd);
+    if (window == nullptr) {
+        state.SkipWithError(("no window shown by " + program).c_str());
+    }
+    return window;
+}
+
+bool CloseAndWait(benchmark::State& state, ChildProcess& child, HWND window,
+                  const std::string& program) {
+    if (!child.Close(window)) {
+        state.SkipWithError(("did not end when closed: " + program).c_str());
+        return false;
+    }
+    return true;
+}
+
 void MeasureStart(benchmark::State& state, const std::string& program, std::string_view titleEnd) {
     if (!FileExists(program)) {
         state.SkipWithError(("not built: " + program).c_str());
@@ -24,25 +62,27 @@ void MeasureStart(benchmark::State& state, const std::string& program, std::stri
     // The first start fills Wine's and the file system's caches; only later starts are timed.
     {
         ChildProcess first(program, "");
-        if (first.WaitForVisibleWindow(titleEnd) == nullptr) {
-            state.SkipWithError(("no window shown by " + program).c_str());
+        const HWND window = WaitForWindow(state, first, program, titleEnd);
+        if (window == nullptr || !CloseAndWait(state, first, window, program)) {
             return;
         }
     }
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         ChildProcess child(program, "");
-        const HWND window = child.WaitForVisibleWindow(titleEnd);
-        const auto shown = std::chrono::steady_clock::now();
+        const HWND window = WaitForWindow(state, child, program, titleEnd);
         if (window == nullptr) {
-            state.SkipWithError(("no window shown by " + program).c_str());
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
+        state.SetIterationTime(SecondsSince(start));
+        if (!CloseAndWait(state, child, window, program)) {
+            break;
+        }
     }
 }
 
 void BM_ProgramStart(benchmark::State& state) {
+    SkipIntroduction();
     MeasureStart(state, TESSALY_PROGRAM_PATH, kMainWindowTitleEnd);
 }
 BENCHMARK(BM_ProgramStart)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -51,6 +91,31 @@ void BM_ProgramStart_Baseline(benchmark::State& state) {
     MeasureStart(state, TESSALY_DIALOG_PATH, kMinimalDialogTitle);
 }
 BENCHMARK(BM_ProgramStart_Baseline)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// From closing the main window, once the program waits for input, until the program has ended:
+// the window leaves the screen within this time.
+void BM_ProgramExit(benchmark::State& state) {
+    const std::string program = TESSALY_PROGRAM_PATH;
+    if (!FileExists(program)) {
+        state.SkipWithError(("not built: " + program).c_str());
+        return;
+    }
+    SkipIntroduction();
+    for (auto _ : state) {
+        ChildProcess child(program, "");
+        const HWND window = WaitForWindow(state, child, program, kMainWindowTitleEnd);
+        if (window == nullptr) {
+            break;
+        }
+        child.WaitUntilIdle();
+        const auto start = std::chrono::steady_clock::now();
+        if (!CloseAndWait(state, child, window, program)) {
+            break;
+        }
+        state.SetIterationTime(SecondsSince(start));
+    }
+}
+BENCHMARK(BM_ProgramExit)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tessaly

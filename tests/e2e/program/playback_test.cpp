@@ -1,6 +1,7 @@
 // Macros played into another program as a user starts them: by their hot keys, from menus, from
 // the command line and as exported executables.
 #include "program_support.h"
+#include "resources/resource.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,92 @@ TEST_F(Playback, PauseAndEnterDataHandBackToTheUserAndTheMacroGoesOn) {
     ASSERT_EQ(LoadMacroFile(file, saved).status, LoadStatus::Loaded);
     ASSERT_EQ(saved.Size(), 1u);
     EXPECT_EQ(saved.Row(0).record.events->events, row.record.events->events);
+}
+
+// A save while the pause window is up (the main window brought back from the tray meanwhile)
+// writes the macro as the user made it, not what the playback added to it for its time.
+TEST_F(Playback, SavingDuringAPauseWritesTheMacroAsItWasMade) {
+    StartTarget();
+    const MacroRow row = TypingRow("Ctrl + F3", "a<Pause:(0)(0)(Save now)>b");
+    const std::string file = WriteMacros("pause and save.tsy", row);
+    const StartedProgram& program = Start("/m " + Quoted(file));
+    const HWND mainWindow = StartArmed(program, VK_F3);
+    ASSERT_NE(mainWindow, nullptr);
+
+    PressHotKey(VK_F3);
+    HWND pause = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (pause = DialogTitled(program.Id(), "Tessaly Pause")) != nullptr; }));
+    DWORD_PTR ignored = 0;
+    ASSERT_NE(::SendMessageTimeoutA(mainWindow, WM_COMMAND, ID_FILE_SAVE, 0, SMTO_ABORTIFHUNG,
+                                    10000, &ignored),
+              0);
+    MacroCollection saved;
+    ASSERT_EQ(LoadMacroFile(file, saved).status, LoadStatus::Loaded);
+    ASSERT_EQ(saved.Size(), 1u);
+    EXPECT_EQ(saved.Row(0).record.events->events, row.record.events->events);
+
+    ::PostMessageA(pause, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(Typed("ab"));
+    ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F3); }));
+    EXPECT_TRUE(ExitsOnExitCommand(program, mainWindow));
+}
+
+// While a macro waits for its program to come up, the program answers, and the stop key ends the
+// macro before it types anything.
+TEST_F(Playback, TheProgramAnswersDuringTheActivateDelayAndTheStopKeyEndsTheMacro) {
+    StartTarget();
+    MacroRow row = TypingRow("Ctrl + F5", "late");
+    row.record.events->activateDelay = 3;
+    const StartedProgram& program = Start("/m " + Quoted(WriteMacros("delay.tsy", std::move(row))));
+    const HWND mainWindow = StartArmed(program, VK_F5);
+    ASSERT_NE(mainWindow, nullptr);
+    const HWND target = WindowTitled(kTargetTitle);
+
+    const auto pressed = std::chrono::steady_clock::now();
+    PressHotKey(VK_F5);
+    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == target; }));
+    DWORD_PTR ignored = 0;
+    EXPECT_NE(::SendMessageTimeoutA(mainWindow, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &ignored), 0)
+        << "the program does not answer while the macro waits";
+    // The stop key is the Pause key unless the settings name another.
+    PressKey(VK_PAUSE);
+    ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F5); }));
+    // Past the delay, nothing was typed.
+    ::Sleep(static_cast<DWORD>(
+        std::max<long long>(0, 4000 - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now() - pressed)
+                                          .count())));
+    EXPECT_EQ(e2e::TypedInto(log_), "");
+    EXPECT_TRUE(ExitsOnExitCommand(program, mainWindow));
+}
+
+// A keystroke macro chosen from a Menu macro types into the program that was in front when the
+// menu's hot key was pressed, as its own hot key would.
+TEST_F(Playback, AMacroChosenFromAMenuTypesIntoTheProgramInFront) {
+    StartTarget();
+    const HWND target = WindowTitled(kTargetTitle);
+    MacroRow typing = TypingRow("Ctrl + F8", "OK");
+    typing.record.events->activateTitle.clear();
+    std::vector<MacroRow> rows;
+    rows.push_back(
+        test::MenuRow("Ctrl + F4", "offers one", {"Pick", {{"&OK", "Ctrl + F8", "types OK"}}}));
+    rows.push_back(std::move(typing));
+    const StartedProgram& program =
+        Start("/m " + Quoted(WriteMacros("menu front.tsy", std::move(rows))));
+    const HWND mainWindow = StartArmed(program, VK_F4);
+    ASSERT_NE(mainWindow, nullptr);
+
+    ASSERT_TRUE(BringToFront(target));
+    PressHotKey(VK_F4);
+    HWND menu = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (menu = PopupMenuOf(program.Id())) != nullptr; }))
+        << "no menu popped up";
+    ::PostMessageA(menu, WM_CHAR, 'o', 0);
+    EXPECT_TRUE(Typed("OK"));
+    EXPECT_EQ(::GetForegroundWindow(), target);
+    ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F4); }));
+    EXPECT_TRUE(ExitsOnExitCommand(program, mainWindow));
 }
 
 TEST_F(Playback, AProgramMacroReportsAMissingEntryAndOpensTheNextOne) {

@@ -80,8 +80,9 @@ inline void PumpMessages() {
     }
 }
 
-template <typename Condition> bool WaitUntil(Condition condition) {
-    const auto end = std::chrono::steady_clock::now() + kDeadline;
+template <typename Condition>
+bool WaitUntilFor(std::chrono::steady_clock::duration limit, Condition condition) {
+    const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
         if (condition()) {
             return true;
@@ -92,6 +93,10 @@ template <typename Condition> bool WaitUntil(Condition condition) {
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
         PumpMessages();
     }
+}
+
+template <typename Condition> bool WaitUntil(Condition condition) {
+    return WaitUntilFor(kDeadline, condition);
 }
 
 inline std::string WindowText(HWND window) {
@@ -646,6 +651,18 @@ inline bool HotKeyTaken(WORD key) {
     return false;
 }
 
+// One key pressed and released, as the keyboard types it.
+inline void PressKey(WORD key) {
+    INPUT events[2] = {};
+    for (INPUT& event : events) {
+        event.type = INPUT_KEYBOARD;
+        event.ki.wVk = key;
+        event.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+    }
+    events[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, events, sizeof(INPUT));
+}
+
 inline void PressHotKey(WORD key) {
     const auto input = [](WORD code, bool release) {
         INPUT event{};
@@ -670,6 +687,46 @@ inline HWND StartArmed(const StartedProgram& program, WORD hotKey) {
     EXPECT_NE(window, nullptr);
     EXPECT_TRUE(WaitUntil([&] { return HotKeyTaken(hotKey); })) << "the hot key is not armed";
     return window;
+}
+
+// Wine draws the notification area as a window of its own when the desktop has none; the
+// program's icon is the only one in it, the first.
+inline HWND NotificationArea() {
+    return ::FindWindowA(nullptr, "Wine System Tray");
+}
+
+inline std::optional<POINT> TrayIconPoint() {
+    HWND tray = nullptr;
+    if (!WaitUntil([&] { return (tray = NotificationArea()) != nullptr; })) {
+        return std::nullopt;
+    }
+    RECT area{};
+    ::GetWindowRect(tray, &area);
+    return POINT{area.left + 8, area.top + (area.bottom - area.top) / 2};
+}
+
+// A click of the left or right mouse button at a point of the screen.
+inline void ClickAt(POINT point, bool right = false) {
+    ::SetCursorPos(point.x, point.y);
+    INPUT clicks[2]{};
+    clicks[0].type = clicks[1].type = INPUT_MOUSE;
+    clicks[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+    clicks[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, clicks, sizeof(INPUT));
+}
+
+// Clicks at `point` inside `window` until it is in front: a click that comes while a menu is
+// still closing is not taken.
+inline bool ClickIntoFront(HWND window, POINT point) {
+    const auto end = std::chrono::steady_clock::now() + kDeadline;
+    while (std::chrono::steady_clock::now() < end) {
+        ClickAt(point);
+        if (WaitUntilFor(std::chrono::milliseconds(500),
+                         [&] { return ::GetForegroundWindow() == window; })) {
+            return true;
+        }
+    }
+    return false;
 }
 
 inline bool BringToFront(HWND window) {

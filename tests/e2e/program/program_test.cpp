@@ -239,21 +239,6 @@ TEST_F(Program, HidingWithEveryMacroDisabledEnablesThemAll) {
     }
 }
 
-// Wine draws the notification area as a window of its own when the desktop has none.
-HWND NotificationArea() {
-    return ::FindWindowA(nullptr, "Wine System Tray");
-}
-
-void ClickAt(POINT point) {
-    ::SetCursorPos(point.x, point.y);
-    INPUT clicks[2]{};
-    clicks[0].type = INPUT_MOUSE;
-    clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    clicks[1].type = INPUT_MOUSE;
-    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(2, clicks, sizeof(INPUT));
-}
-
 TEST_F(Program, WhileHiddenItWaitsInTheTrayAndAClickBringsItBack) {
     const std::string file = CopyFixture("v1_6.tsy", "tray.tsy");
     const StartedProgram& program = Start("/m " + Quoted(file));
@@ -262,13 +247,9 @@ TEST_F(Program, WhileHiddenItWaitsInTheTrayAndAClickBringsItBack) {
     ASSERT_NE(window, nullptr) << "no main window";
     ASSERT_FALSE(::IsWindowVisible(window));
 
-    HWND tray = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (tray = NotificationArea()) != nullptr; }))
-        << "no notification area";
-    RECT area{};
-    ASSERT_TRUE(::GetWindowRect(tray, &area));
-    // The program's icon is the only one, the first in the area.
-    ClickAt({area.left + 8, area.top + (area.bottom - area.top) / 2});
+    const std::optional<POINT> icon = TrayIconPoint();
+    ASSERT_TRUE(icon.has_value()) << "no notification area";
+    ClickAt(*icon);
     EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(window) != FALSE; }))
         << "a click on the icon did not bring the window back";
     EXPECT_TRUE(ExitsOnExitCommand(program, window));
@@ -392,6 +373,49 @@ TEST_P(PlayerName, WithoutAMacroToPlayEndsAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Program, PlayerName, ::testing::Values(false, true), [](const auto& info) {
     return info.param ? std::string("OneFile") : std::string("NoWord");
 });
+
+// A run-mode start without a trigger says so and ends, as one with a trigger the file lacks does,
+// leaving no process behind.
+TEST_F(Program, RunModeWithoutATriggerSaysSoAndEnds) {
+    const std::string file = CopyFixture("v1_6.tsy", "no trigger.tsy");
+    const StartedProgram& run = Start("-r " + Quoted(file));
+    HWND error = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (error = DialogTitled(run.Id(), "Error")) != nullptr; }))
+        << "no error box for a run without a trigger";
+    char text[256] = {};
+    ::GetDlgItemTextA(error, 0xFFFF, text, sizeof text);
+    EXPECT_STREQ(text, "Unable to locate the hotkey");
+    ::PostMessageA(error, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(run.EndsWith(0));
+}
+
+// Only the running instance makes the macro file type its own. A run-mode start (a shortcut, a
+// schedule, an exported macro's player in its temporary folder) leaves it as it was, so that a
+// double-click on a macro file never starts a player that is gone.
+TEST_F(Program, OnlyANormalStartTakesTheFileType) {
+    constexpr char kOpenKey[] = "Software\\Classes\\Tessaly.Data\\shell\\open\\command";
+    const std::optional<RegistryValues> saved = ReadKey(kOpenKey);
+    const std::string marker = "\"C:\\Program Files\\Tessaly\\tessaly.exe\" \"%1\"";
+    WriteValue(kOpenKey, "", RegistryValue{REG_SZ, {marker.begin(), marker.end() + 1}});
+    // A folder with a space, as a temporary folder may have: the command quotes the program.
+    const std::string player = CopyProgram("the player", "tessaly.exe");
+    const std::string file = CopyFixture("v1_6.tsy", "played.tsy");
+
+    const StartedProgram& run = Start("-r\"Ctrl + Shift + F12\" " + Quoted(file), player);
+    HWND error = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (error = DialogTitled(run.Id(), "Error")) != nullptr; }));
+    ::PostMessageA(error, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(run.EndsWith(0));
+    EXPECT_EQ(ReadValue(kOpenKey, "").value_or(RegistryValue{}).Text(), marker);
+
+    const StartedProgram& normal = Start(Quoted(file), player);
+    ASSERT_TRUE(normal.Settled());
+    const HWND window = normal.WaitForMainWindow();
+    ASSERT_NE(window, nullptr) << "no main window";
+    EXPECT_EQ(ReadValue(kOpenKey, "").value_or(RegistryValue{}).Text(), Quoted(player) + " \"%1\"");
+    EXPECT_TRUE(ExitsOnExitCommand(normal, window));
+    RestoreKey(kOpenKey, saved);
+}
 
 } // namespace
 } // namespace tessaly

@@ -14,24 +14,8 @@ constexpr POINT kClickPoint{250, 250};
 
 void SendKeys(std::initializer_list<WORD> keys) {
     for (const WORD key : keys) {
-        INPUT events[2] = {};
-        for (INPUT& event : events) {
-            event.type = INPUT_KEYBOARD;
-            event.ki.wVk = key;
-            event.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
-        }
-        events[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        ::SendInput(2, events, sizeof(INPUT));
+        PressKey(key);
     }
-}
-
-void ClickAt(POINT point) {
-    ::SetCursorPos(point.x, point.y);
-    INPUT events[2] = {};
-    events[0].type = events[1].type = INPUT_MOUSE;
-    events[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    events[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(2, events, sizeof(INPUT));
 }
 
 // The text of a control of another process: asked by message, since GetWindowText does not ask
@@ -166,6 +150,68 @@ TEST_F(Triggers, AWindowComingToTheFrontStartsItsMacro) {
     const std::string otherLog = folder_ + "second.log";
     ASSERT_NE(StartOtherTarget("The Second Target Window", otherLog), nullptr);
     EXPECT_TRUE(Typed("w", otherLog));
+}
+
+// The tray's menu, opened with a right click on the icon and dismissed, leaves the program hidden
+// and its triggers armed; its Disable all macros disarms the macros until Enable all macros.
+TEST_F(Triggers, TheTrayMenuLeavesTheTriggersArmed) {
+    StartTarget();
+    const HWND target = WindowTitled(kTargetTitle);
+    const StartedProgram& program =
+        Start("/m " + Quoted(WriteMacros("tray menu.tsy", TypingRow("Ctrl + F5", "armed"))));
+    const HWND window = StartArmed(program, VK_F5);
+    ASSERT_NE(window, nullptr);
+    const std::optional<POINT> icon = TrayIconPoint();
+    ASSERT_TRUE(icon.has_value()) << "no notification area";
+
+    ClickAt(*icon, true);
+    ASSERT_TRUE(WaitUntil([&] { return PopupMenuOf(program.Id()) != nullptr; }))
+        << "no menu on a right click";
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return PopupMenuOf(program.Id()) == nullptr; }));
+    EXPECT_FALSE(::IsWindowVisible(window));
+    EXPECT_TRUE(HotKeyTaken(VK_F5)) << "the menu disarmed the triggers";
+    if (!ClickIntoFront(target, kClickPoint)) {
+        HWND f = ::GetForegroundWindow();
+        DWORD pid = 0;
+        DWORD tid = ::GetWindowThreadProcessId(window, &pid);
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        ::GetGUIThreadInfo(tid, &info);
+        GUITHREADINFO fg{};
+        fg.cbSize = sizeof fg;
+        ::GetGUIThreadInfo(0, &fg);
+        char cls[64] = {};
+        ::GetClassNameA(f, cls, 64);
+        fprintf(stderr,
+                "DEBUG stuck: front=%s flags=%lx capture=%p active=%p focus=%p | fg flags=%lx "
+                "capture=%p\n",
+                cls, info.flags, (void*)info.hwndCapture, (void*)info.hwndActive,
+                (void*)info.hwndFocus, fg.flags, (void*)fg.hwndCapture);
+        POINT p{};
+        ::GetCursorPos(&p);
+        HWND under = ::WindowFromPoint(p);
+        ::GetClassNameA(under, cls, 64);
+        fprintf(stderr, "DEBUG cursor %ld,%ld over %s\n", p.x, p.y, cls);
+        FAIL();
+    }
+    PressHotKey(VK_F5);
+    EXPECT_TRUE(Typed("armed"));
+    ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F5); }));
+
+    // "&Disable all macros", then "&Enable all macros", chosen by their underlined letters from
+    // the menu the shell asks for with the icon's message.
+    for (const WORD letter : {'D', 'E'}) {
+        ::PostMessageA(window, WM_USER + 1, 128, WM_RBUTTONDOWN);
+        HWND menu = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (menu = PopupMenuOf(program.Id())) != nullptr; }));
+        ::PostMessageA(menu, WM_CHAR, static_cast<WPARAM>(letter + ('a' - 'A')), 0);
+        ASSERT_TRUE(WaitUntil([&] { return PopupMenuOf(program.Id()) == nullptr; }));
+        EXPECT_TRUE(WaitUntil([&] { return HotKeyTaken(VK_F5) == (letter == 'E'); }))
+            << "after " << static_cast<char>(letter);
+        EXPECT_FALSE(::IsWindowVisible(window));
+    }
+    EXPECT_TRUE(ExitsOnExitCommand(program, window));
 }
 
 } // namespace
