@@ -114,9 +114,17 @@ std::optional<size_t> MacroCollection::FindByTriggerAndDescription(std::string_v
 
 bool MacroCollection::IsHotKeyAvailable(std::string_view hotKeyText, bool secureHidden,
                                         bool anyProgram) const {
-    return std::ranges::none_of(FindByColumn0(hotKeyText, secureHidden), [&](size_t i) {
-        return BlocksHotKey(rows_[i].record, anyProgram);
-    });
+    return !HotKeyHolder(hotKeyText, secureHidden, anyProgram).has_value();
+}
+
+std::optional<size_t> MacroCollection::HotKeyHolder(std::string_view hotKeyText, bool secureHidden,
+                                                    bool anyProgram) const {
+    for (const size_t i : FindByColumn0(hotKeyText, secureHidden)) {
+        if (BlocksHotKey(rows_[i].record, anyProgram)) {
+            return i;
+        }
+    }
+    return std::nullopt;
 }
 
 size_t MacroCollection::CopyMacro(size_t index, std::string_view newHotKey, std::string_view date) {

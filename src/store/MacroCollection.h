@@ -85,6 +85,10 @@ class MacroCollection {
     // macro for a specific program may share the key of an any-program keystroke macro.
     bool IsHotKeyAvailable(std::string_view hotKeyText, bool secureHidden = false,
                            bool anyProgram = true) const;
+    // The first row that keeps a hot-key text from another macro, by the same rule; nothing when
+    // the key is free.
+    std::optional<size_t> HotKeyHolder(std::string_view hotKeyText, bool secureHidden = false,
+                                       bool anyProgram = true) const;
 
     // Appends a copy of row `index` under a new hot key (enabled, not secure, today's date).
     size_t CopyMacro(size_t index, std::string_view newHotKey, std::string_view date);

@@ -24,10 +24,24 @@ enum RepeatType : int {
     kRepeatForTime = 1207,
 };
 
-// The content of a keystroke macro: its events and playback settings.
-struct CMacroEvents {
-    EventList events;
+// How a keystroke macro plays back: its speed, the progress window, and its repeats.
+struct PlaybackOptions {
+    // 0: the recorded timing; 1 slow to 11 fast.
     int32_t speed = 0;
+    int showProgress = 0;
+    int repeatCount = 1;
+    int repeatType = kRepeatCount;
+    int repeatHours = 0;
+    int repeatMinutes = 0;
+    int repeatSeconds = 0;
+
+    friend bool operator==(const PlaybackOptions&, const PlaybackOptions&) = default;
+};
+
+// The content of a keystroke macro: its events, its playback options and the program it plays
+// into.
+struct CMacroEvents : PlaybackOptions {
+    EventList events;
     std::string programTitle;
     std::string activateTitle;
     std::string activateProgram;
@@ -35,12 +49,6 @@ struct CMacroEvents {
     std::string activateFolder;
     int activateDelay = 0;
     std::array<int, 4> reserved{};
-    int showProgress = 0;
-    int repeatCount = 1;
-    int repeatType = kRepeatCount;
-    int repeatHours = 0;
-    int repeatMinutes = 0;
-    int repeatSeconds = 0;
 
     friend bool operator==(const CMacroEvents&, const CMacroEvents&) = default;
 };

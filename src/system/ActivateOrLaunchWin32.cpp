@@ -1,30 +1,11 @@
 #include "ActivateOrLaunchWin32.h"
 
-#include <shellapi.h>
+#include "../hooks/WindowSearchWin32.h"
 
-#include <string_view>
+#include <shellapi.h>
 
 namespace tessaly {
 namespace {
-
-struct WindowSearch {
-    std::string_view part;
-    HWND found = nullptr;
-};
-
-// Windows of the development environment are never the target, whatever file they show.
-BOOL CALLBACK MatchTargetTitle(HWND window, LPARAM data) {
-    auto* search = reinterpret_cast<WindowSearch*>(data);
-    char title[512] = {};
-    ::GetWindowTextA(window, title, sizeof title);
-    const std::string_view text(title);
-    if (text.find(search->part) == std::string_view::npos ||
-        text.find("Microsoft Developer Studio") != std::string_view::npos) {
-        return TRUE;
-    }
-    search->found = window;
-    return FALSE;
-}
 
 // False when the shell could not open the program.
 bool Launch(HWND owner, const std::string& program, const std::string& parameters,
@@ -58,16 +39,8 @@ ActivateOutcome ActivateOrLaunch(HWND owner, const std::string& windowTitle,
     }
     // While a box titled with the program's name is up, no window is looked for.
     if (!windowTitle.empty() && ::FindWindowA(nullptr, "Tessaly") == nullptr) {
-        WindowSearch search{windowTitle};
-        ::EnumWindows(&MatchTargetTitle, reinterpret_cast<LPARAM>(&search));
-        if (search.found == nullptr && !launched) {
-            outcome.result = kActivateWindowNotFound;
-            return outcome;
-        }
-        if (search.found != nullptr) {
-            ::SetForegroundWindow(search.found);
-        }
-        outcome.result = kActivateDone;
+        const bool found = ActivateWindowByTitlePart(windowTitle) != nullptr;
+        outcome.result = found || launched ? kActivateDone : kActivateWindowNotFound;
         return outcome;
     }
     outcome.result = launched ? kActivateDone : kActivateNothing;

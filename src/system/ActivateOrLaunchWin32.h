@@ -22,8 +22,8 @@ struct ActivateOutcome {
     UniqueHandle process; // the launched program's process, when the shell gave one
 };
 
-// Launches `program` (when not empty) and brings the first top-level window whose title
-// contains `windowTitle` to the foreground (when not empty).
+// Launches `program` (when not empty) and brings the window whose title contains `windowTitle`
+// to the foreground (when not empty), as ActivateWindowByTitlePart finds it.
 ActivateOutcome ActivateOrLaunch(HWND owner, const std::string& windowTitle,
                                  const std::string& program, const std::string& parameters,
                                  const std::string& folder);

@@ -345,4 +345,14 @@ void WriteAllSettings(SettingsBackend& backend, const SecretProtector& protector
     WriteText(backend, kPathValue, std::string(programFolder) + std::string(kProgramFileName));
 }
 
+PlaybackOptions DefaultPlaybackOptions(const Settings& settings) {
+    return {.speed = settings.playbackSpeed,
+            .showProgress = settings.showProgress,
+            .repeatCount = settings.repeatCount,
+            .repeatType = settings.repeatType,
+            .repeatHours = settings.repeatHours,
+            .repeatMinutes = settings.repeatMinutes,
+            .repeatSeconds = settings.repeatSeconds};
+}
+
 } // namespace tessaly

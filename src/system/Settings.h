@@ -145,6 +145,9 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 };
 
+// The playback options a new keystroke macro starts with.
+PlaybackOptions DefaultPlaybackOptions(const Settings& settings);
+
 // One value, created with its default when missing. When the key cannot be used the default is
 // returned and nothing is stored.
 std::int32_t ReadNumber(SettingsBackend& backend, std::string_view name, std::int32_t defaultValue);

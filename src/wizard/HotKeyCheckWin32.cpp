@@ -4,8 +4,6 @@
 
 #include <commctrl.h>
 
-#include <array>
-
 namespace tessaly {
 
 namespace {
@@ -24,11 +22,6 @@ unsigned ControlBitsOfFlags(unsigned modifierFlags) {
            ((modifierFlags & kModAlt) ? HOTKEYF_ALT : 0u);
 }
 
-// The order keys are offered in: each modifier set with the letters, then the digits.
-constexpr std::array<unsigned, 3> kSuggestedModifiers = {kModCtrl, kModCtrl | kModAlt,
-                                                         kModCtrl | kModShift};
-constexpr std::string_view kSuggestedKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-
 } // namespace
 
 HotKey ReadHotKeyControl(HWND control) {
@@ -41,40 +34,17 @@ void WriteHotKeyControl(HWND control, const HotKey& key) {
     ::SendMessageW(control, HKM_SETHOTKEY, MAKEWORD(static_cast<BYTE>(key.virtualKey), bits), 0);
 }
 
-bool CheckHotKeyFree(HWND dialog, HWND hotKeyControl, std::string& outText, bool report,
-                     bool anyProgram, const MacroCollection& macros, bool secureHidden,
-                     const KeyVocabulary& vocabulary) {
-    const HotKey key = ReadHotKeyControl(hotKeyControl);
-    if (key.virtualKey == 0) {
-        if (report) {
-            ErrorBox(dialog, "Please select a hot key");
-        }
-        return false;
-    }
-    outText = vocabulary.FormatKeyName(key.virtualKey, key.flags);
-    if (macros.IsHotKeyAvailable(outText, secureHidden, anyProgram)) {
-        return true;
-    }
-    if (report) {
-        ErrorBox(dialog, "Hot key is already used.  Select another.");
-    }
-    return false;
+std::string OfferFreeHotKey(HWND control, const HotKeyScope& scope) {
+    const HotKey key = SuggestFreeHotKey(scope).value_or(HotKey{});
+    WriteHotKeyControl(control, key);
+    return HotKeyText(key, scope.vocabulary);
 }
 
-void SuggestFreeHotKey(HWND dialog, HWND hotKeyControl, std::string& outText,
-                       const MacroCollection& macros, bool secureHidden,
-                       const KeyVocabulary& vocabulary) {
-    for (const unsigned modifiers : kSuggestedModifiers) {
-        for (const char key : kSuggestedKeys) {
-            WriteHotKeyControl(hotKeyControl, HotKey{modifiers, static_cast<unsigned>(key)});
-            if (CheckHotKeyFree(dialog, hotKeyControl, outText, false, true, macros, secureHidden,
-                                vocabulary)) {
-                return;
-            }
-        }
+bool AcceptHotKey(HWND dialog, const HotKeyVerdict& verdict) {
+    if (!verdict.Free()) {
+        ErrorBox(dialog, verdict.refusal);
     }
-    WriteHotKeyControl(hotKeyControl, HotKey{});
-    outText.clear();
+    return verdict.Free();
 }
 
 } // namespace tessaly

@@ -1,9 +1,9 @@
-// The one rule for whether the key in a hot key control may be used, and the order in which free
-// keys are offered to the user.
+// The hot key control's side of the hot-key rule: the key it holds, the key offered in it, and a
+// refusal shown to the user.
 #pragma once
 
 #include "../language/KeyVocabulary.h"
-#include "../store/MacroCollection.h"
+#include "../triggers/HotKeyRules.h"
 
 #include <windows.h>
 
@@ -16,18 +16,12 @@ namespace tessaly {
 HotKey ReadHotKeyControl(HWND control);
 void WriteHotKeyControl(HWND control, const HotKey& key);
 
-// Whether the key in `hotKeyControl` may be given to a macro that works with any program
-// (`anyProgram`) or with a specific one. Stores the key's text in `outText` when the control
-// holds a key; a control without a key is never free. With `report` set the refusal is shown in
-// an error box owned by `dialog`. Secure macros shown blank (`secureHidden`) are not looked at.
-bool CheckHotKeyFree(HWND dialog, HWND hotKeyControl, std::string& outText, bool report,
-                     bool anyProgram, const MacroCollection& macros, bool secureHidden,
-                     const KeyVocabulary& vocabulary);
+// Puts the first free key into the control, or empties the control when every key is taken.
+// Returns the key's text, empty for none.
+std::string OfferFreeHotKey(HWND control, const HotKeyScope& scope);
 
-// Puts the first free key of Ctrl, Ctrl+Alt, Ctrl+Shift with "A" to "Z" then "0" to "9" into the
-// control and its text into `outText`; clears both when all of them are taken.
-void SuggestFreeHotKey(HWND dialog, HWND hotKeyControl, std::string& outText,
-                       const MacroCollection& macros, bool secureHidden,
-                       const KeyVocabulary& vocabulary);
+// Whether the verdict lets the key be used; when not, its refusal is shown in an error box owned
+// by `dialog`.
+bool AcceptHotKey(HWND dialog, const HotKeyVerdict& verdict);
 
 } // namespace tessaly

@@ -12,8 +12,7 @@ BOOL CHotKeyPage::OnInitDialog() {
     if (!hotKeyText.empty()) {
         WriteHotKeyControl(HotKeyControl(), context.Vocabulary().ParseHotKeyText(hotKeyText));
     } else {
-        SuggestFreeHotKey(Handle(), HotKeyControl(), hotKeyText, context.Macros(),
-                          context.SecureHidden(), context.Vocabulary());
+        hotKeyText = OfferFreeHotKey(HotKeyControl(), context.HotKeys());
     }
     if (context.Mode() == kWizardCreating) {
         programTitle.clear();
@@ -83,14 +82,10 @@ LRESULT CHotKeyPage::OnWizardNext() {
                "Please specify the title of the program you want this macro to work with.");
         return -1;
     }
-    const WizardContext& context = Context();
-    const HotKey key = ReadHotKeyControl(HotKeyControl());
-    hotKeyText = key.virtualKey == 0
-                     ? std::string()
-                     : context.Vocabulary().FormatKeyName(key.virtualKey, key.flags);
-    if (!KeepsOwnKey() &&
-        !CheckHotKeyFree(Handle(), HotKeyControl(), hotKeyText, true, anyProgram != 0,
-                         context.Macros(), context.SecureHidden(), context.Vocabulary())) {
+    const HotKeyVerdict verdict =
+        CheckHotKey(ReadHotKeyControl(HotKeyControl()), anyProgram != 0, Context().HotKeys());
+    hotKeyText = verdict.text;
+    if (!KeepsOwnKey() && !AcceptHotKey(Handle(), verdict)) {
         return -1;
     }
     return Context().GoToContentPage();

@@ -40,7 +40,7 @@ BOOL CMacroPage::OnInitDialog() {
     if (wizard_.Mode() == kWizardCreating) {
         recordMouse = settings_.recordMouse;
         recordKeyboard = settings_.recordKeyboard;
-        repeatCount = settings_.repeatCount;
+        playback.repeatCount = settings_.repeatCount;
     }
     ::SetDlgItemTextA(Handle(), IDC_STOP_KEY_LABEL, host_.StopHotKeyText().c_str());
     labelFont_ = MakeBold(Item(IDC_STOP_KEY_LABEL));
@@ -57,19 +57,21 @@ BOOL CMacroPage::OnInitDialog() {
 void CMacroPage::ShowMembers() {
     Check(Handle(), IDC_RECORD_KEYBOARD, recordKeyboard != 0);
     Check(Handle(), IDC_RECORD_MOUSE, recordMouse != 0);
-    Check(Handle(), IDC_SHOW_PROGRESS, showProgress != 0);
-    Check(Handle(), IDC_RECORDED_SPEED, speed == 0);
-    ::SendDlgItemMessageW(Handle(), IDC_SPEED, TBM_SETPOS, TRUE, speed != 0 ? speed : kMiddleSpeed);
+    Check(Handle(), IDC_SHOW_PROGRESS, playback.showProgress != 0);
+    Check(Handle(), IDC_RECORDED_SPEED, playback.speed == 0);
+    ::SendDlgItemMessageW(Handle(), IDC_SPEED, TBM_SETPOS, TRUE,
+                          playback.speed != 0 ? playback.speed : kMiddleSpeed);
     ApplyRecordedSpeed();
 }
 
 void CMacroPage::ReadControls() {
     recordKeyboard = IsChecked(Handle(), IDC_RECORD_KEYBOARD) ? 1 : 0;
     recordMouse = IsChecked(Handle(), IDC_RECORD_MOUSE) ? 1 : 0;
-    showProgress = IsChecked(Handle(), IDC_SHOW_PROGRESS) ? 1 : 0;
-    speed = IsChecked(Handle(), IDC_RECORDED_SPEED)
-                ? 0
-                : static_cast<int>(::SendDlgItemMessageW(Handle(), IDC_SPEED, TBM_GETPOS, 0, 0));
+    playback.showProgress = IsChecked(Handle(), IDC_SHOW_PROGRESS) ? 1 : 0;
+    playback.speed =
+        IsChecked(Handle(), IDC_RECORDED_SPEED)
+            ? 0
+            : static_cast<int>(::SendDlgItemMessageW(Handle(), IDC_SPEED, TBM_GETPOS, 0, 0));
 }
 
 // The slider only means something while the recorded timing is not used.
@@ -82,7 +84,8 @@ void CMacroPage::ApplyRecordedSpeed() {
 
 void CMacroPage::ShowRepeatSummary() {
     const std::string summary =
-        RepeatSummaryText(repeatType, repeatCount, repeatHours, repeatMinutes, repeatSeconds);
+        RepeatSummaryText(playback.repeatType, playback.repeatCount, playback.repeatHours,
+                          playback.repeatMinutes, playback.repeatSeconds);
     ::SetDlgItemTextA(Handle(), IDC_REPEAT_SUMMARY, summary.c_str());
 }
 
@@ -158,19 +161,19 @@ void CMacroPage::Clear() {
 
 void CMacroPage::EditRepeat() {
     CRepeatDlg dialog(host_.StopHotKeyText(), host_.ProfilePath());
-    dialog.repeatType = repeatType;
-    dialog.repeatCount = repeatCount;
-    dialog.repeatHours = repeatHours;
-    dialog.repeatMinutes = repeatMinutes;
-    dialog.repeatSeconds = repeatSeconds;
+    dialog.repeatType = playback.repeatType;
+    dialog.repeatCount = playback.repeatCount;
+    dialog.repeatHours = playback.repeatHours;
+    dialog.repeatMinutes = playback.repeatMinutes;
+    dialog.repeatSeconds = playback.repeatSeconds;
     if (dialog.DoModal(Handle()) != IDOK) {
         return;
     }
-    repeatType = dialog.repeatType;
-    repeatCount = dialog.repeatCount;
-    repeatHours = dialog.repeatHours;
-    repeatMinutes = dialog.repeatMinutes;
-    repeatSeconds = dialog.repeatSeconds;
+    playback.repeatType = dialog.repeatType;
+    playback.repeatCount = dialog.repeatCount;
+    playback.repeatHours = dialog.repeatHours;
+    playback.repeatMinutes = dialog.repeatMinutes;
+    playback.repeatSeconds = dialog.repeatSeconds;
     ShowRepeatSummary();
 }
 

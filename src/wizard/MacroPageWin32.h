@@ -20,16 +20,9 @@ class CMacroPage : public CSkinPropertyPage, public RecordingTarget {
 
     EventList events;
     std::string macroText;
-    // 0: the recorded timing; 1 slow to 11 fast.
-    int speed = 0;
     int recordKeyboard = 1;
     int recordMouse = 1;
-    int showProgress = 0;
-    int repeatType = kRepeatCount;
-    int repeatCount = 1;
-    int repeatHours = 0;
-    int repeatMinutes = 0;
-    int repeatSeconds = 0;
+    PlaybackOptions playback;
 
     HWND RecordingWindow() const override;
     void RecordingEnded() override;

@@ -81,26 +81,14 @@ void CMacroWizard::ResetForNewMacro() {
     programsPage_.entries.clear();
 
     createPage_.defaultMacroType = settings_.defaultMacroType;
-    macroPage_.speed = settings_.playbackSpeed;
-    macroPage_.repeatCount = settings_.repeatCount;
-    macroPage_.showProgress = settings_.showProgress;
-    macroPage_.repeatType = settings_.repeatType;
-    macroPage_.repeatHours = settings_.repeatHours;
-    macroPage_.repeatMinutes = settings_.repeatMinutes;
-    macroPage_.repeatSeconds = settings_.repeatSeconds;
+    macroPage_.playback = DefaultPlaybackOptions(settings_);
     menuPage_.Refill();
 }
 
 CMacroEvents CMacroWizard::EventsFromPages() const {
     CMacroEvents content;
     content.events = macroPage_.events;
-    content.speed = macroPage_.speed;
-    content.showProgress = macroPage_.showProgress;
-    content.repeatCount = macroPage_.repeatCount;
-    content.repeatType = macroPage_.repeatType;
-    content.repeatHours = macroPage_.repeatHours;
-    content.repeatMinutes = macroPage_.repeatMinutes;
-    content.repeatSeconds = macroPage_.repeatSeconds;
+    static_cast<PlaybackOptions&>(content) = macroPage_.playback;
     content.activateDelay = activatePage_.delay;
     content.activateProgram = activatePage_.program;
     content.activateParameters = activatePage_.parameters;
@@ -198,13 +186,7 @@ void CMacroWizard::AddContentPagesForEdit(CPropertySheet& sheet, const CMacroRec
     const CMacroEvents& content = record.events ? *record.events : empty;
     macroPage_.events = content.events;
     hotKeyPage_.programTitle = content.programTitle;
-    macroPage_.speed = content.speed;
-    macroPage_.showProgress = content.showProgress;
-    macroPage_.repeatType = content.repeatType;
-    macroPage_.repeatCount = content.repeatCount;
-    macroPage_.repeatHours = content.repeatHours;
-    macroPage_.repeatMinutes = content.repeatMinutes;
-    macroPage_.repeatSeconds = content.repeatSeconds;
+    macroPage_.playback = content;
     activatePage_.delay = content.activateDelay;
     activatePage_.program = content.activateProgram;
     activatePage_.parameters = content.activateParameters;

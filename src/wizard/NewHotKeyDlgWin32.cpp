@@ -7,11 +7,10 @@ namespace tessaly {
 
 CNewHotKeyDlg::CNewHotKeyDlg(const MacroCollection& macros, bool secureHidden,
                              const KeyVocabulary& vocabulary)
-    : CSkinDialog(IDD_NEW_HOTKEY), macros_(macros), secureHidden_(secureHidden),
-      vocabulary_(vocabulary) {}
+    : CSkinDialog(IDD_NEW_HOTKEY), scope_{macros, secureHidden, vocabulary} {}
 
 BOOL CNewHotKeyDlg::OnInitDialog() {
-    SuggestFreeHotKey(Handle(), Item(IDC_HOTKEY), hotKeyText, macros_, secureHidden_, vocabulary_);
+    hotKeyText = OfferFreeHotKey(Item(IDC_HOTKEY), scope_);
     return TRUE;
 }
 
@@ -20,8 +19,9 @@ bool CNewHotKeyDlg::OnCommand(int id, int code) {
     if (id != IDOK) {
         return CSkinDialog::OnCommand(id, code);
     }
-    if (CheckHotKeyFree(Handle(), Item(IDC_HOTKEY), hotKeyText, true, true, macros_, secureHidden_,
-                        vocabulary_)) {
+    const HotKeyVerdict verdict = CheckHotKey(ReadHotKeyControl(Item(IDC_HOTKEY)), true, scope_);
+    if (AcceptHotKey(Handle(), verdict)) {
+        hotKeyText = verdict.text;
         End(IDOK);
     }
     return true;

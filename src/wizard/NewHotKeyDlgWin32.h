@@ -4,6 +4,7 @@
 
 #include "../language/KeyVocabulary.h"
 #include "../store/MacroCollection.h"
+#include "../triggers/HotKeyRules.h"
 #include "../ui/SkinDialogWin32.h"
 
 #include <string>
@@ -25,9 +26,7 @@ class CNewHotKeyDlg : public CSkinDialog {
     bool OnCommand(int id, int code) override;
 
   private:
-    const MacroCollection& macros_;
-    bool secureHidden_;
-    const KeyVocabulary& vocabulary_;
+    HotKeyScope scope_;
 };
 
 } // namespace tessaly

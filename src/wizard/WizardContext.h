@@ -7,6 +7,7 @@
 #include "../resources/resource.h"
 #include "../store/MacroCollection.h"
 #include "../store/MacroRecord.h"
+#include "../triggers/HotKeyRules.h"
 
 #include <windows.h>
 
@@ -55,6 +56,8 @@ class WizardContext {
     // Secure macros' triggers are shown blank.
     virtual bool SecureHidden() const = 0;
     virtual const KeyVocabulary& Vocabulary() const = 0;
+    // What the hot key page checks a key against.
+    HotKeyScope HotKeys() const { return {Macros(), SecureHidden(), Vocabulary()}; }
 
     // Shows `menu` as a Menu macro shows it, centred on the screen; the choice is not used.
     virtual void TestMenu(const CMacroMenu& menu) = 0;

@@ -9,6 +9,7 @@
 namespace tessaly {
 namespace {
 
+using test::AvailabilityRows;
 using test::Event;
 using test::KeystrokeRow;
 using test::MenuRow;
@@ -72,21 +73,6 @@ TEST(MacroRecord, CopiesAreDeepAndCompareByContent) {
     CMacroRecord withoutContent = original;
     withoutContent.events.reset();
     EXPECT_NE(withoutContent, original);
-}
-
-// Rows of every kind that the hot-key rule tells apart.
-MacroCollection AvailabilityRows() {
-    MacroCollection rows;
-    rows.Append(ProgramRow("Ctrl + A", "program"));
-    rows.Append(KeystrokeRow("Ctrl + B", "any program"));
-    rows.Append(KeystrokeRow("Ctrl + C", "notepad only", {}, "Notepad"));
-    rows.Append(KeystrokeRow("Ctrl + C", "calculator only", {}, "Calculator"));
-    rows.Append(MenuRow("Ctrl + D", "menu"));
-    MacroRow secure = KeystrokeRow("Ctrl + E", "secure");
-    secure.record.secure = 1;
-    secure.image = kImageSecure;
-    rows.Append(std::move(secure));
-    return rows;
 }
 
 TEST(MacroCollection, HotKeyAvailability) {

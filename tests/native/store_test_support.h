@@ -106,6 +106,23 @@ inline MacroRow MenuRow(std::string trigger, std::string description, CMacroMenu
     return row;
 }
 
+// Rows of every kind that the hot-key rule tells apart: 0 a Program macro, 1 a keystroke macro for
+// any program, 2 and 3 keystroke macros for two specific programs, 4 a Menu macro, 5 a secure
+// keystroke macro for any program.
+inline MacroCollection AvailabilityRows() {
+    MacroCollection rows;
+    rows.Append(ProgramRow("Ctrl + A", "program"));
+    rows.Append(KeystrokeRow("Ctrl + B", "any program"));
+    rows.Append(KeystrokeRow("Ctrl + C", "notepad only", {}, "Notepad"));
+    rows.Append(KeystrokeRow("Ctrl + C", "calculator only", {}, "Calculator"));
+    rows.Append(MenuRow("Ctrl + D", "menu"));
+    MacroRow secure = KeystrokeRow("Ctrl + E", "secure");
+    secure.record.secure = 1;
+    secure.image = kImageSecure;
+    rows.Append(std::move(secure));
+    return rows;
+}
+
 inline std::string FixturePath(std::string_view name) {
     return std::string(TESSALY_FIXTURES) + "/macrofiles/" + std::string(name);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tessaly {
@@ -434,6 +435,24 @@ TEST_F(SettingsStore, PasswordsThatCannotBeUnprotectedOrProtected) {
     WriteAll(read);
     protector.failing = false;
     EXPECT_EQ(StoredSecret("EmailPwd"), "new box");
+}
+
+// A new keystroke macro plays back as the user last set it; each option from its own setting.
+TEST(PlaybackDefaults, ANewMacroTakesEachOptionFromItsSetting) {
+    Settings settings;
+    settings.playbackSpeed = 9;
+    settings.showProgress = 1;
+    settings.repeatCount = 4;
+    settings.repeatType = kRepeatForTime;
+    std::tie(settings.repeatHours, settings.repeatMinutes, settings.repeatSeconds) =
+        std::tuple(2, 3, 5);
+    EXPECT_EQ(DefaultPlaybackOptions(settings), (PlaybackOptions{.speed = 9,
+                                                                 .showProgress = 1,
+                                                                 .repeatCount = 4,
+                                                                 .repeatType = kRepeatForTime,
+                                                                 .repeatHours = 2,
+                                                                 .repeatMinutes = 3,
+                                                                 .repeatSeconds = 5}));
 }
 
 } // namespace

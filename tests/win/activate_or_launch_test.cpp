@@ -16,14 +16,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-UniqueWindow TopLevelWindow(const char* title) {
-    return UniqueWindow(::CreateWindowExA(0, "STATIC", title, WS_POPUP | WS_VISIBLE, 10, 10, 200,
-                                          100, nullptr, nullptr, nullptr, nullptr));
+UniqueWindow TopLevelWindow(const char* title, DWORD style = WS_POPUP | WS_VISIBLE) {
+    return UniqueWindow(::CreateWindowExA(0, "STATIC", title, style, 10, 10, 200, 100, nullptr,
+                                          nullptr, nullptr, nullptr));
 }
 
 TEST(ActivateOrLaunch, FindsWindowsByPartOfTheirTitleExceptTheDevelopmentEnvironments) {
     const UniqueWindow notepad = TopLevelWindow("Untitled - Notepad");
     const UniqueWindow studio = TopLevelWindow("plan.txt - Microsoft Developer Studio");
+    const UniqueWindow hidden = TopLevelWindow("notes.txt - Hidden Pad", WS_POPUP);
     const struct {
         const char* title;
         const char* program;
@@ -31,6 +32,7 @@ TEST(ActivateOrLaunch, FindsWindowsByPartOfTheirTitleExceptTheDevelopmentEnviron
     } cases[] = {
         {"Note", "", kActivateDone},
         {"plan.txt", "", kActivateWindowNotFound},
+        {"Hidden Pad", "", kActivateWindowNotFound},
         {"", "", kActivateNothing},
         {"", "Z:\\no\\such\\program.exe", kActivateLaunchFailed},
         {"Note", "Z:\\no\\such\\program.exe", kActivateLaunchFailed},

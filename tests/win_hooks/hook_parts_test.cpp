@@ -5,6 +5,7 @@
 #include "hooks/qjn/Recorder.h"
 
 #include "language/EventRecord.h"
+#include "system/HandlesWin32.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,26 @@ TEST(DelayCommand, WaitsItsMillisecondsAndStopsWhenTheWaitIsCut) {
     EXPECT_TRUE(PerformCommand(kCmdDelay, -5, 0, "", record));
     EXPECT_FALSE(PerformCommand(kCmdDelay, 5000, 0, "", record));
     EXPECT_EQ(waits, (std::vector<uint32_t>{250, 0, 5000}));
+}
+
+// The Activate command finds its window as the program does: a window of the development
+// environment is never the one brought forward.
+TEST(ActivateCommand, PassesOverTheDevelopmentEnvironment) {
+    const std::string plan = "Plan " + std::to_string(::GetCurrentProcessId());
+    const auto window = [](const std::string& title) {
+        return UniqueWindow(::CreateWindowExA(0, "STATIC", title.c_str(), WS_POPUP | WS_VISIBLE, 10,
+                                              10, 200, 100, nullptr, nullptr, nullptr, nullptr));
+    };
+    const UniqueWindow front = window("Front " + plan);
+    const UniqueWindow studio = window(plan + " - Microsoft Developer Studio");
+    ::SetForegroundWindow(front.get());
+    ASSERT_TRUE(PerformCommand(kCmdActivate, 0, 0, "A(" + plan + " -)", NoWait));
+    EXPECT_EQ(::GetForegroundWindow(), front.get());
+
+    const UniqueWindow notepad = window(plan + " - Notepad");
+    ::SetWindowPos(studio.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_TRUE(PerformCommand(kCmdActivate, 0, 0, "A(" + plan + " -)", NoWait));
+    EXPECT_EQ(::GetForegroundWindow(), notepad.get());
 }
 
 } // namespace

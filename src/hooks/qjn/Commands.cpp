@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "Input.h"
+#include "hooks/WindowSearchWin32.h"
 #include "language/Decimal.h"
 #include "language/EventRecord.h"
 #include "language/Fields.h"
@@ -13,39 +14,6 @@
 namespace tessaly::qjn {
 
 namespace {
-
-struct WindowSearch {
-    std::string_view part;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK MatchTitle(HWND window, LPARAM data) {
-    auto* search = reinterpret_cast<WindowSearch*>(data);
-    char title[512] = {};
-    ::GetWindowTextA(window, title, sizeof title);
-    if (::IsWindowVisible(window) &&
-        std::string_view(title).find(search->part) != std::string_view::npos) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// Brings the first visible top-level window whose title contains `part` to the foreground.
-void ActivateWindow(std::string_view part) {
-    if (part.empty()) {
-        return;
-    }
-    WindowSearch search{part};
-    ::EnumWindows(&MatchTitle, reinterpret_cast<LPARAM>(&search));
-    if (search.found == nullptr) {
-        return;
-    }
-    if (::IsIconic(search.found)) {
-        ::ShowWindow(search.found, SW_RESTORE);
-    }
-    ::SetForegroundWindow(search.found);
-}
 
 void Launch(std::string_view program, std::string_view parameters, std::string_view folder) {
     const std::string file(program);
@@ -78,7 +46,7 @@ bool Activate(std::string_view payload, const Wait& wait) {
     const char form = payload.front();
     std::string_view rest = payload.substr(1);
     if (form == 'A') {
-        ActivateWindow(NextField(rest));
+        ActivateWindowByTitlePart(NextField(rest));
         return true;
     }
     const std::string_view title = form == 'X' ? NextField(rest) : std::string_view();
@@ -93,7 +61,7 @@ bool Activate(std::string_view payload, const Wait& wait) {
     if (!wait(delay)) {
         return false;
     }
-    ActivateWindow(title);
+    ActivateWindowByTitlePart(title);
     return true;
 }
 
