@@ -5,6 +5,7 @@
 #include "../system/ExportWin32.h"
 #include "../system/ProgramPathsWin32.h"
 #include "../system/ShellOpenWin32.h"
+#include "../system/WideTextWin32.h"
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -42,12 +43,16 @@ class RuntimeLibraries {
 
 } // namespace
 
-int CMacroApp::Run(HINSTANCE instance, const char* commandLine) {
+int CMacroApp::Run(HINSTANCE instance, std::string_view commandLine) {
     RuntimeLibraries libraries;
     const std::string programFolder = ProgramFolder();
     helpFilePath_ = HelpFolderOf(programFolder);
 
-    const StartRequest request = ParseStartRequest(SplitCommandLine(commandLine));
+    StartRequest request = ParseStartRequest(SplitCommandLine(commandLine));
+    // The trigger is compared with the triggers the macro file holds, in the ANSI code page.
+    if (request.runTrigger) {
+        request.runTrigger = AnsiFromUtf8(*request.runTrigger);
+    }
     switch (request.kind) {
     case StartKind::EndAtOnce:
         return 0;

@@ -9,13 +9,14 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 namespace tessaly {
 
 class CMacroApp {
   public:
-    // Runs the program for this command line; returns the process's exit code.
-    int Run(HINSTANCE instance, const char* commandLine);
+    // Runs the program for this command line (UTF-8); returns the process's exit code.
+    int Run(HINSTANCE instance, std::string_view commandLine);
 
     const std::string& HelpFilePath() const { return helpFilePath_; }
     // 1 when started under another name than the program's own.

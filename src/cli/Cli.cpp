@@ -138,7 +138,7 @@ struct FileCloser {
 } // namespace
 
 std::optional<std::string> ReadFileBytes(const std::string& path, std::string& error) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(OpenForReading(path));
     if (!file) {
         error = std::strerror(errno);
         return std::nullopt;
@@ -202,8 +202,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
 
 int CliMain(int argc, char** argv) {
     UseBinaryStandardStreams();
-    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return RunCli(args, std::cin, std::cout, std::cerr);
+    return RunCli(PlatformArguments(argc, argv), std::cin, std::cout, std::cerr);
 }
 
 } // namespace tessaly

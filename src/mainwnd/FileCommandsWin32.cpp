@@ -11,6 +11,15 @@ namespace tessaly {
 
 namespace {
 
+// A file that added no macros: its header is unknown, or it could not be opened.
+void TellWhyNotLoaded(HWND owner, LoadStatus status, const std::string& fileName) {
+    if (status == LoadStatus::UnknownHeader) {
+        ErrorBox(owner, IncompatibleFileMessage());
+    } else if (status == LoadStatus::CannotOpen && SaysWhenNotOpened(fileName)) {
+        FileErrorBox(owner, "Tessaly could not open the macro file.", fileName);
+    }
+}
+
 // Import asks for a new hot key for every imported macro whose key is taken.
 class DialogHotKeyChooser final : public ImportHotKeyChooser {
   public:
@@ -45,9 +54,7 @@ CFileCommands::CFileCommands(CommandSite& site, CMacroDocument& document, CPlayb
       vocabulary_(vocabulary), runMode_(runMode) {}
 
 void CFileCommands::Load(std::string fileName) {
-    if (document_.Open(std::move(fileName)).status == LoadStatus::UnknownHeader) {
-        ErrorBox(site_.Owner(), IncompatibleFileMessage());
-    }
+    TellWhyNotLoaded(site_.Owner(), document_.Open(fileName).status, fileName);
     site_.ShowMacros(0);
 }
 
@@ -107,9 +114,7 @@ void CFileCommands::Import() {
     const size_t first = document_.Macros().Size();
     DialogHotKeyChooser chooser(site_.Owner(), document_.Macros(), secureView_.Hidden(),
                                 vocabulary_);
-    if (document_.Import(*name, chooser).status == LoadStatus::UnknownHeader) {
-        ErrorBox(site_.Owner(), IncompatibleFileMessage());
-    }
+    TellWhyNotLoaded(site_.Owner(), document_.Import(*name, chooser).status, *name);
     site_.ShowMacros(first);
 }
 
@@ -126,7 +131,7 @@ bool CFileCommands::SaveMacroFile() {
         return document_.Save();
     }();
     if (!result.ok) {
-        ErrorBox(site_.Owner(), result.error);
+        FileErrorBox(site_.Owner(), result.error);
     }
     return result.ok;
 }

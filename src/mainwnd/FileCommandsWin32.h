@@ -19,7 +19,7 @@ class CFileCommands {
                   const CSecureView& secureView, const KeyVocabulary& vocabulary, bool runMode);
 
     // Reads `fileName` in place of the current macros and shows them; a file that cannot be
-    // read says so and leaves "Untitled".
+    // read leaves "Untitled" and says so (SaysWhenNotOpened).
     void Load(std::string fileName);
     // Drops every macro; the file becomes "Untitled". Nothing is saved first.
     void New();

@@ -7,6 +7,7 @@
 #include "../system/MessageBoxWin32.h"
 #include "../system/ProgramPathsWin32.h"
 #include "../system/ShellOpenWin32.h"
+#include "../system/WideTextWin32.h"
 #include "../ui/FileDialogsWin32.h"
 #include "../wizard/NewHotKeyDlgWin32.h"
 #include "../wizard/ScheduleDlgWin32.h"
@@ -129,7 +130,7 @@ void CMacroCommands::Schedule() {
     CScheduler& scheduler = *Scheduler();
     MacroRow& macro = document_.Macros().Row(*row);
     const std::string program = ProgramPath();
-    const std::string arguments = RunCommandTail(macro.TriggerText(), files_.FullFileName());
+    const std::string arguments = RunTail(macro.TriggerText());
     auto& scheduleId = macro.record.scheduleId;
     if (scheduleId != 0 && !scheduler.EntryExists(scheduleId)) {
         scheduleId = 0;
@@ -165,8 +166,8 @@ void CMacroCommands::CreateDesktopShortcut() {
         return;
     }
     const MacroRow& macro = document_.Macros().Row(*row);
-    CreateMacroShortcut(site_.Owner(),
-                        {macro.description, macro.TriggerText(), files_.FullFileName()});
+    CreateMacroShortcut(site_.Owner(), {Utf8FromAnsi(macro.description),
+                                        Utf8FromAnsi(macro.TriggerText()), files_.FullFileName()});
 }
 
 void CMacroCommands::Export() {
@@ -192,6 +193,11 @@ void CMacroCommands::SortByColumn(int column) {
     site_.ShowMacros(0);
 }
 
+// The trigger is the macro's text (ANSI); the tail is built in UTF-8, as the file's name.
+std::string CMacroCommands::RunTail(const std::string& trigger) const {
+    return RunCommandTail(Utf8FromAnsi(trigger), files_.FullFileName());
+}
+
 CScheduler* CMacroCommands::Scheduler() {
     if (!scheduler_) {
         scheduler_ = CScheduler::Create();
@@ -207,8 +213,8 @@ void CMacroCommands::UpdateScheduleEntry(CMacroRecord& record, const std::string
         record.scheduleId = 0;
         return;
     }
-    Scheduler()->UpdateEntry(ProgramPath(), RunCommandTail(record.trigger, files_.FullFileName()),
-                             record.scheduleId, description, false);
+    Scheduler()->UpdateEntry(ProgramPath(), RunTail(record.trigger), record.scheduleId, description,
+                             false);
 }
 
 } // namespace tessaly

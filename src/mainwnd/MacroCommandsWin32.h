@@ -46,6 +46,8 @@ class CMacroCommands {
     // The edited macro's scheduler entry follows its new description, or is forgotten when the
     // scheduler no longer has it.
     void UpdateScheduleEntry(CMacroRecord& record, const std::string& description);
+    // The run-mode tail that plays the macro of `trigger` from the saved file.
+    std::string RunTail(const std::string& trigger) const;
 
     CommandSite& site_;
     CMacroDocument& document_;

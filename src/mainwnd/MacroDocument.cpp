@@ -7,6 +7,10 @@
 
 namespace tessaly {
 
+bool SaysWhenNotOpened(std::string_view fileName) {
+    return fileName != kUntitled && fileName != kSampleFileName;
+}
+
 CMacroDocument::CMacroDocument(std::string programFolder)
     : programFolder_(std::move(programFolder)), fileName_(kUntitled) {}
 

@@ -6,9 +6,16 @@
 #include "../store/MacroFile.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace tessaly {
+
+// Whether a file that cannot be opened is worth a message. "Untitled" names no file (a session
+// without one leaves it as the last file), and the sample file, named without a folder, may simply
+// not lie beside this copy of the program; any other name is a file the user chose, and losing it
+// silently would let the user edit and save other macros unawares.
+bool SaysWhenNotOpened(std::string_view fileName);
 
 class CMacroDocument {
   public:
@@ -18,7 +25,8 @@ class CMacroDocument {
     MacroCollection& Macros() { return macros_; }
     const MacroCollection& Macros() const { return macros_; }
 
-    // "Untitled" while the macros have no file; "Sample Macros.tsy" for the sample file.
+    // "Untitled" while the macros have no file; "Sample Macros.tsy" for the sample file. File
+    // names are UTF-8.
     const std::string& FileName() const { return fileName_; }
     bool Untitled() const;
     // Where the file is read and written: the sample file in the program's folder, any other

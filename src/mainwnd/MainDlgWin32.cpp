@@ -5,6 +5,7 @@
 #include "../system/MessageBoxWin32.h"
 #include "../system/ProgramPathsWin32.h"
 #include "../system/ShellOpenWin32.h"
+#include "../system/WideTextWin32.h"
 #include "../triggers/HotKeys.h"
 #include "../triggers/TriggerPlan.h"
 #include "../ui/ShowOnceWin32.h"
@@ -158,7 +159,8 @@ void CMainDlg::DisableCommandsStillToCome(HMENU menu) const {
 void CMainDlg::ShowMacros(size_t first) {
     list_.ShowRows(first);
     UpdateButtons();
-    ::SetWindowTextA(Handle(), document_.Title().c_str());
+    // The title holds the file's name, which the ANSI code page may lack.
+    ::SetWindowTextW(Handle(), WideFromUtf8(document_.Title()).c_str());
     ::SetDlgItemTextA(Handle(), IDC_STATUS, document_.StatusText().c_str());
 }
 
@@ -550,9 +552,10 @@ bool CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& /*
         return true;
     case WM_DROPFILES: {
         const auto drop = reinterpret_cast<HDROP>(wParam);
-        char name[MAX_PATH] = {};
-        if (::DragQueryFileA(drop, 0, name, sizeof name) > 0) {
-            OpenMacroFile(name);
+        const UINT length = ::DragQueryFileW(drop, 0, nullptr, 0);
+        std::wstring name(length, L'\0');
+        if (length > 0 && ::DragQueryFileW(drop, 0, name.data(), length + 1) > 0) {
+            OpenMacroFile(Utf8FromWide(name));
         }
         ::DragFinish(drop);
         return true;

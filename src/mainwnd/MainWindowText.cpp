@@ -1,5 +1,7 @@
 #include "MainWindowText.h"
 
+#include "../system/Utf16Units.h"
+
 namespace tessaly {
 
 std::string MainWindowTitle(std::string_view fileName) {
@@ -32,7 +34,7 @@ std::string LiveUpdateNotAvailableText() {
 
 std::string TrayTipText(std::string_view title) {
     constexpr size_t kLongestTip = 127;
-    return std::string(title.substr(0, kLongestTip));
+    return std::string(Utf16Prefix(title, kLongestTip));
 }
 
 } // namespace tessaly

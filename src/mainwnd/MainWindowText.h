@@ -25,7 +25,8 @@ std::string IntroMessageText();
 // What Live Update says: no updater ships with this version.
 std::string LiveUpdateNotAvailableText();
 
-// The tray icon's tip: the window's title, cut to the 127 characters the shell keeps.
+// The tray icon's tip: the window's title (UTF-8), cut between two characters to the 127 wide
+// characters the shell keeps.
 std::string TrayTipText(std::string_view title);
 
 } // namespace tessaly

@@ -5,6 +5,7 @@
 #include "../system/InstanceWin32.h"
 #include "../system/MessageBoxWin32.h"
 #include "../system/ProductText.h"
+#include "../system/WideTextWin32.h"
 #include "../ui/EnterDataDlgWin32.h"
 #include "../ui/PauseWindowDlgWin32.h"
 
@@ -92,8 +93,9 @@ std::tm CPlaybackHost::LocalTime() {
     return local;
 }
 
+// The name is the macro's text, in the ANSI code page; the store opens UTF-8 names.
 std::optional<std::string> CPlaybackHost::ReadIncludeFile(const std::string& fileName) {
-    return ReadWholeFile(fileName);
+    return ReadWholeFile(Utf8FromAnsi(fileName));
 }
 
 // A timer, not a sleep: the window, the tray and the stop key stay responsive meanwhile.

@@ -60,9 +60,14 @@ std::vector<PrintedRowPlace> PlacePrintedRows(std::size_t rowCount, int firstY,
 
 MacroTableLayout LayOutMacroTable(std::string_view title, const MacroCollection& macros,
                                   const PrintPage& page, const MeasureText& measure) {
+    return LayOutMacroTable(measure(title), macros, page, measure);
+}
+
+MacroTableLayout LayOutMacroTable(int titleWidth, const MacroCollection& macros,
+                                  const PrintPage& page, const MeasureText& measure) {
     MacroTableLayout layout;
     // A title wider than the page keeps its beginning, where the file's drive and folder are.
-    layout.titleX = std::max(0, page.width / 2 - measure(title) / 2);
+    layout.titleX = std::max(0, page.width / 2 - titleWidth / 2);
     layout.headerY = 2 * page.lineHeight;
     layout.columnWidth = PrintColumnWidths(macros, page.width, measure);
     std::exclusive_scan(layout.columnWidth.begin(), layout.columnWidth.end(),

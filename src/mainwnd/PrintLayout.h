@@ -58,5 +58,9 @@ std::vector<PrintedRowPlace> PlacePrintedRows(std::size_t rowCount, int firstY,
 // rows two lines below the header.
 MacroTableLayout LayOutMacroTable(std::string_view title, const MacroCollection& macros,
                                   const PrintPage& page, const MeasureText& measure);
+// The same with the title measured by the caller: the title is a file name, which the rows'
+// measure (texts in the ANSI code page) cannot take.
+MacroTableLayout LayOutMacroTable(int titleWidth, const MacroCollection& macros,
+                                  const PrintPage& page, const MeasureText& measure);
 
 } // namespace tessaly

@@ -1,6 +1,7 @@
 #include "PrintMacroListWin32.h"
 
 #include "../system/HandlesWin32.h"
+#include "../system/WideTextWin32.h"
 #include "PrintLayout.h"
 
 #include <commdlg.h>
@@ -32,10 +33,11 @@ class PrinterJob final : public PrintJob {
     PrinterJob& operator=(const PrinterJob&) = delete;
 
     bool StartDocument(const std::string& name) override {
-        DOCINFOA info{};
+        const std::wstring wideName = WideFromUtf8(name);
+        DOCINFOW info{};
         info.cbSize = sizeof info;
-        info.lpszDocName = name.c_str();
-        open_ = ::StartDocA(dc_, &info) > 0;
+        info.lpszDocName = wideName.c_str();
+        open_ = ::StartDocW(dc_, &info) > 0;
         return open_;
     }
     bool StartPage() override { return ::StartPage(dc_) > 0; }
@@ -56,6 +58,12 @@ SIZE TextSize(HDC dc, std::string_view text) {
     return size;
 }
 
+SIZE WideTextSize(HDC dc, std::wstring_view text) {
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+    return size;
+}
+
 PrintPage MeasurePage(HDC dc) {
     TEXTMETRICA metrics{};
     ::GetTextMetricsA(dc, &metrics);
@@ -64,6 +72,10 @@ PrintPage MeasurePage(HDC dc) {
 
 void PrintText(HDC dc, int x, int y, std::string_view text) {
     ::TextOutA(dc, x, y, text.data(), static_cast<int>(text.size()));
+}
+
+void PrintWideText(HDC dc, int x, int y, std::wstring_view text) {
+    ::TextOutW(dc, x, y, text.data(), static_cast<int>(text.size()));
 }
 
 void PrintRow(HDC dc, const MacroTableLayout& layout, int y, int lineHeight, const MacroRow& row) {
@@ -85,12 +97,15 @@ void PrintRow(HDC dc, const MacroTableLayout& layout, int y, int lineHeight, con
 bool PrintMacroTable(HDC dc, const std::string& title, const MacroCollection& macros,
                      PrintJob& job) {
     const PrintPage page = MeasurePage(dc);
-    const MacroTableLayout layout = LayOutMacroTable(
-        title, macros, page, [dc](std::string_view text) { return TextSize(dc, text).cx; });
+    // The title is the file's name (UTF-8); the rows' texts are the macros' (ANSI).
+    const std::wstring wideTitle = WideFromUtf8(title);
+    const MacroTableLayout layout =
+        LayOutMacroTable(WideTextSize(dc, wideTitle).cx, macros, page,
+                         [dc](std::string_view text) { return TextSize(dc, text).cx; });
     if (!job.StartDocument(title) || !job.StartPage()) {
         return false;
     }
-    PrintText(dc, layout.titleX, 0, title);
+    PrintWideText(dc, layout.titleX, 0, wideTitle);
     for (std::size_t column = 0; column < kMacroColumnCount; ++column) {
         PrintText(dc, layout.columnLeft[column], layout.headerY, kMacroColumnHeaders[column]);
     }

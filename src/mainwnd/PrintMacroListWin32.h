@@ -23,8 +23,9 @@ class PrintJob {
 // file name. False when the user cancels or the printer fails.
 bool PrintMacroList(HWND owner, const std::string& currentFileName, const MacroCollection& macros);
 
-// Prints the table on `dc` as one document named `title`, measured in the device's units; the
-// document and its pages are started and ended through `job`. False when the job fails.
+// Prints the table on `dc` as one document named `title` (a file name, UTF-8), measured in the
+// device's units; the document and its pages are started and ended through `job`. False when the
+// job fails.
 bool PrintMacroTable(HDC dc, const std::string& title, const MacroCollection& macros,
                      PrintJob& job);
 

@@ -1,5 +1,7 @@
 #include "SchedulerWin32.h"
 
+#include "../system/WideTextWin32.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -14,14 +16,11 @@ enum SchedulerMethod : DISPID {
 };
 
 // A text argument; the caller clears it with VariantClear.
-VARIANT Text(const std::string& text) {
+VARIANT Text(const std::wstring& text) {
     VARIANT value;
     ::VariantInit(&value);
-    const int length = ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(std::max(length, 1)), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), length);
     value.vt = VT_BSTR;
-    value.bstrVal = ::SysAllocString(wide.c_str());
+    value.bstrVal = ::SysAllocString(text.c_str());
     return value;
 }
 
@@ -102,15 +101,16 @@ std::optional<VARIANT> CScheduler::Call(DISPID dispatchId, VARIANT* arguments, U
 
 long CScheduler::CreateEntry(const std::string& program, const std::string& arguments,
                              const std::string& description) {
-    Arguments values({Text(program), Text(arguments), Flag(false), Text(description)});
+    Arguments values({Text(WideFromUtf8(program)), Text(WideFromUtf8(arguments)), Flag(false),
+                      Text(WideFromAnsi(description))});
     const auto id = Call(kCreateEntry, values.Data(), values.Count(), VT_I4);
     return id ? id->lVal : 0;
 }
 
 bool CScheduler::UpdateEntry(const std::string& program, const std::string& arguments, long id,
                              const std::string& description, bool interactive) {
-    Arguments values({Text(program), Text(arguments), Flag(false), Number(id), Text(description),
-                      Flag(interactive)});
+    Arguments values({Text(WideFromUtf8(program)), Text(WideFromUtf8(arguments)), Flag(false),
+                      Number(id), Text(WideFromAnsi(description)), Flag(interactive)});
     const auto done = Call(kUpdateEntry, values.Data(), values.Count(), VT_BOOL);
     return done && done->boolVal != VARIANT_FALSE;
 }

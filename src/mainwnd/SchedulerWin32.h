@@ -21,7 +21,8 @@ class CScheduler {
     // The scheduler's object, or nothing when the scheduler is not installed.
     static std::unique_ptr<CScheduler> Create();
 
-    // The entry's id, 0 when none was made.
+    // The program and its arguments are UTF-8, as the program's paths; the description is the
+    // macro's, in the ANSI code page. The entry's id, 0 when none was made.
     long CreateEntry(const std::string& program, const std::string& arguments,
                      const std::string& description);
     bool UpdateEntry(const std::string& program, const std::string& arguments, long id,

@@ -8,7 +8,8 @@
 
 namespace tessaly {
 
-// The macro a shortcut plays.
+// The macro a shortcut plays. Every text of a shortcut is UTF-8: the macro's own texts are made
+// so before they meet the file's name.
 struct ShortcutSpec {
     std::string description;
     std::string trigger;

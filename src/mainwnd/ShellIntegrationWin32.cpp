@@ -4,6 +4,7 @@
 #include "../system/InstanceWin32.h"
 #include "../system/MessageBoxWin32.h"
 #include "../system/ProgramPathsWin32.h"
+#include "../system/WideTextWin32.h"
 
 #include <objidl.h>
 #include <shlobj.h>
@@ -22,22 +23,23 @@ struct ComReleaser {
 };
 template <typename Interface> using ComPointer = std::unique_ptr<Interface, ComReleaser>;
 
-std::optional<std::string> StringValue(HKEY key, const std::string& name) {
+// The values are wide: they hold the program's path, which the ANSI code page may lack.
+std::optional<std::wstring> StringValue(HKEY key, const std::wstring& name) {
     DWORD type = REG_NONE;
     DWORD size = 0;
-    if (::RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+    if (::RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
         type != REG_SZ) {
         return std::nullopt;
     }
-    std::string data(size, '\0');
+    std::wstring data(size / sizeof(wchar_t), L'\0');
     if (size > 0 &&
-        ::RegQueryValueExA(key, name.c_str(), nullptr, nullptr,
+        ::RegQueryValueExW(key, name.c_str(), nullptr, nullptr,
                            reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS) {
         return std::nullopt;
     }
-    data.resize(std::min<std::size_t>(size, data.size()));
+    data.resize(std::min<std::size_t>(size / sizeof(wchar_t), data.size()));
     // The stored terminating zero is no part of the text.
-    while (!data.empty() && data.back() == '\0') {
+    while (!data.empty() && data.back() == L'\0') {
         data.pop_back();
     }
     return data;
@@ -46,22 +48,24 @@ std::optional<std::string> StringValue(HKEY key, const std::string& name) {
 // Whether the value was written because it differed.
 bool UpdateStringValue(const std::string& keyPath, const FileTypeValue& value) {
     HKEY opened = nullptr;
-    if (::RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                          KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &opened,
-                          nullptr) != ERROR_SUCCESS) {
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, WideFromUtf8(keyPath).c_str(), 0, nullptr,
+                          REG_OPTION_NON_VOLATILE, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
+                          &opened, nullptr) != ERROR_SUCCESS) {
         return false;
     }
     const UniqueRegistryKey key(opened);
-    if (StringValue(key.get(), value.valueName) == value.data) {
+    const std::wstring name = WideFromUtf8(value.valueName);
+    const std::wstring data = WideFromUtf8(value.data);
+    if (StringValue(key.get(), name) == data) {
         return false;
     }
-    return ::RegSetValueExA(key.get(), value.valueName.c_str(), 0, REG_SZ,
-                            reinterpret_cast<const BYTE*>(value.data.c_str()),
-                            static_cast<DWORD>(value.data.size() + 1)) == ERROR_SUCCESS;
+    return ::RegSetValueExW(
+               key.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+               static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
-bool IsFolder(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+bool IsFolder(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
@@ -79,18 +83,7 @@ std::string ResultText(HRESULT result) {
     return number;
 }
 
-std::wstring WideFileName(const std::string& name) {
-    const int length = ::MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, nullptr, 0);
-    if (length <= 0) {
-        return {};
-    }
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, wide.data(), length);
-    wide.pop_back();
-    return wide;
-}
-
-bool SaveLinkFile(IShellLinkA& shellLink, const ShellLinkProperties& link) {
+bool SaveLinkFile(IShellLinkW& shellLink, const ShellLinkProperties& link) {
     // A colon would put the link into a hidden stream of another file, a separator into another
     // folder: such a name is refused instead.
     if (!IsPlainFileName(link.name)) {
@@ -101,7 +94,7 @@ bool SaveLinkFile(IShellLinkA& shellLink, const ShellLinkProperties& link) {
         return false;
     }
     const ComPointer<IPersistFile> file(rawFile);
-    const std::wstring fileName = WideFileName(LinkFileName(link));
+    const std::wstring fileName = WideFromUtf8(LinkFileName(link));
     return !fileName.empty() && SUCCEEDED(file->Save(fileName.c_str(), TRUE));
 }
 
@@ -123,15 +116,15 @@ bool RegisterMacroFileType(const std::string& programPath, std::string_view clas
 }
 
 std::string DesktopFolder() {
-    char shellPath[MAX_PATH] = {};
-    if (SUCCEEDED(::SHGetFolderPathA(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT,
+    wchar_t shellPath[MAX_PATH] = {};
+    if (SUCCEEDED(::SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT,
                                      shellPath)) &&
         IsFolder(shellPath)) {
-        return shellPath;
+        return Utf8FromWide(shellPath);
     }
-    char windows[MAX_PATH] = {};
-    const UINT length = ::GetWindowsDirectoryA(windows, MAX_PATH);
-    return std::string(windows, length < MAX_PATH ? length : 0) + "\\Desktop";
+    wchar_t windows[MAX_PATH] = {};
+    const UINT length = ::GetWindowsDirectoryW(windows, MAX_PATH);
+    return Utf8FromWide(std::wstring_view(windows, length < MAX_PATH ? length : 0)) + "\\Desktop";
 }
 
 std::string LinkCreationErrorText(HRESULT result) {
@@ -146,21 +139,21 @@ std::string LinkCreationErrorText(HRESULT result) {
 
 ShellLinkOutcome SaveShellLink(const ShellLinkProperties& link) {
     ShellLinkOutcome outcome;
-    IShellLinkA* rawLink = nullptr;
+    IShellLinkW* rawLink = nullptr;
     const HRESULT created = ::CoCreateInstance(__uuidof(ShellLink), nullptr, CLSCTX_INPROC_SERVER,
                                                IID_PPV_ARGS(&rawLink));
     if (FAILED(created)) {
         outcome.createError = LinkCreationErrorText(created);
         return outcome;
     }
-    const ComPointer<IShellLinkA> shellLink(rawLink);
-    if (FAILED(shellLink->SetPath(link.target.c_str()))) {
+    const ComPointer<IShellLinkW> shellLink(rawLink);
+    if (FAILED(shellLink->SetPath(WideFromUtf8(link.target).c_str()))) {
         outcome.failures.emplace_back(kSetPathFailedText);
     }
-    if (FAILED(shellLink->SetArguments(link.arguments.c_str()))) {
+    if (FAILED(shellLink->SetArguments(WideFromUtf8(link.arguments).c_str()))) {
         outcome.failures.emplace_back(kSetArgumentsFailedText);
     }
-    if (FAILED(shellLink->SetDescription(link.description.c_str()))) {
+    if (FAILED(shellLink->SetDescription(WideFromUtf8(link.description).c_str()))) {
         outcome.failures.emplace_back(kSetDescriptionFailedText);
     }
     outcome.saved = SaveLinkFile(*shellLink, link);

@@ -1,11 +1,13 @@
 #include "TrayIconWin32.h"
 
 #include "../resources/resource.h"
+#include "../system/WideTextWin32.h"
 #include "MainWindowText.h"
 
 #include <shellapi.h>
 
 #include <cstring>
+#include <iterator>
 
 namespace tessaly {
 namespace {
@@ -37,19 +39,20 @@ HICON CTrayIcon::IconOf(int iconId) const {
     }
 }
 
+// The tip is the window's title, read wide: it holds the file's name.
 bool CTrayIcon::Notify(DWORD action, int iconId) {
-    NOTIFYICONDATAA data{};
+    NOTIFYICONDATAW data{};
     data.cbSize = sizeof data;
     data.hWnd = owner_;
     data.uID = kTrayIconId;
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = MSG_TRAY_NOTIFY;
     data.hIcon = IconOf(iconId);
-    char title[512] = {};
-    ::GetWindowTextA(owner_, title, sizeof title);
-    const std::string cut = TrayTipText(title);
-    std::memcpy(data.szTip, cut.c_str(), cut.size() + 1);
-    return ::Shell_NotifyIconA(action, &data) != FALSE;
+    wchar_t title[512] = {};
+    ::GetWindowTextW(owner_, title, std::size(title));
+    const std::wstring cut = WideFromUtf8(TrayTipText(Utf8FromWide(title)));
+    std::memcpy(data.szTip, cut.c_str(), (cut.size() + 1) * sizeof(wchar_t));
+    return ::Shell_NotifyIconW(action, &data) != FALSE;
 }
 
 bool CTrayIcon::Add(HWND owner, int iconId) {
@@ -74,11 +77,11 @@ void CTrayIcon::Remove() {
     if (!Present()) {
         return;
     }
-    NOTIFYICONDATAA data{};
+    NOTIFYICONDATAW data{};
     data.cbSize = sizeof data;
     data.hWnd = owner_;
     data.uID = kTrayIconId;
-    ::Shell_NotifyIconA(NIM_DELETE, &data);
+    ::Shell_NotifyIconW(NIM_DELETE, &data);
     owner_ = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "MacroFile.h"
 
 #include "MacroFileReading.h"
+#include "Utf8Path.h"
 
 #include "../language/Decimal.h"
 
@@ -425,7 +426,7 @@ LoadResult LoadMacroText(std::string_view bytes, MacroCollection& into,
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-    const std::filesystem::path file(path);
+    const std::filesystem::path file = PathFromUtf8(path);
     std::error_code error;
     if (std::filesystem::is_directory(file, error)) {
         return std::nullopt;
@@ -469,8 +470,8 @@ std::string TemporarySaveName(const std::string& path) {
 
 SaveResult WriteFileAtomically(const std::string& path, std::string_view bytes) {
     namespace fs = std::filesystem;
-    const fs::path target(path);
-    const fs::path temporary(TemporarySaveName(path));
+    const fs::path target = PathFromUtf8(path);
+    const fs::path temporary = PathFromUtf8(TemporarySaveName(path));
     errno = 0;
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) {

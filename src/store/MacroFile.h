@@ -45,7 +45,7 @@ std::string HotKeyNotAvailableMessage(std::string_view trigger, std::string_view
 
 enum class LoadStatus {
     Loaded,
-    CannotOpen,    // silent: the caller treats the current file as "Untitled"
+    CannotOpen,    // missing or unreadable; nothing added
     UnknownHeader, // IncompatibleFileMessage(); nothing added, the file untouched
 };
 
@@ -60,7 +60,7 @@ struct LoadResult {
 // whatever its counts claim.
 LoadResult LoadMacroText(std::string_view bytes, MacroCollection& into,
                          ImportHotKeyChooser* chooser = nullptr);
-// The same from a file.
+// The same from a file. Every path of this header is UTF-8.
 LoadResult LoadMacroFile(const std::string& path, MacroCollection& into,
                          ImportHotKeyChooser* chooser = nullptr);
 

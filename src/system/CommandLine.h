@@ -1,4 +1,5 @@
 // The program's command line: how a start decides its mode, and the tail that plays one macro.
+// Command lines are UTF-8 here, as the file names in them.
 #pragma once
 
 #include <optional>
@@ -42,7 +43,8 @@ StartRequest ParseStartRequest(std::vector<std::string> words);
 // space, since unquoted the path would be split at it.
 std::string QuotedProgramPath(std::string_view programPath);
 
-// The command-line tail that makes the program play one macro of a file and end.
+// The command-line tail that makes the program play one macro of a file and end. The trigger is
+// in the file name's encoding (UTF-8), so that the whole tail is.
 std::string RunCommandTail(std::string_view trigger, std::string_view macroFile);
 
 // The player's command line: its path (quoted when it holds a space, since the player takes its

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "HandlesWin32.h"
 #include "MessageBoxWin32.h"
+#include "WideTextWin32.h"
 
 #include <windows.h>
 
@@ -34,20 +35,17 @@ std::string InFolder(const std::string& folder, std::string_view name) {
     return path.append(name);
 }
 
-// The system's text for an error, and what it happened to.
+// The system's text for an error, and what it happened to, in UTF-8 like the subject.
 std::string ErrorWithSubject(DWORD error, std::string_view subject) {
-    const std::string text = SystemErrorText(error);
+    const std::string text = Utf8FromAnsi(SystemErrorText(error));
     return (text.empty() ? "Error " + std::to_string(error) : text) + " (" + std::string(subject) +
            ")";
 }
 
-UniqueHandle FileHandle(HANDLE handle) {
-    return UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
-}
-
 UniqueHandle OpenForReading(const std::string& path) {
-    return FileHandle(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return FileHandle(::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 bool WriteAll(HANDLE file, std::string_view bytes) {
@@ -146,10 +144,11 @@ bool AppendLibraries(HANDLE target, const std::string& programFolder, ExportTrai
 
 // ---- Start of an exported executable ----------------------------------------------------------
 
-using RemoveFunction = BOOL(WINAPI*)(LPCSTR);
+using RemoveFunction = BOOL(WINAPI*)(LPCWSTR);
 
 void RemoveWithRetry(RemoveFunction remove, const std::string& path) {
-    for (int attempt = 1; !remove(path.c_str()) && attempt < kRemoveAttempts; ++attempt) {
+    const std::wstring name = WideFromUtf8(path);
+    for (int attempt = 1; !remove(name.c_str()) && attempt < kRemoveAttempts; ++attempt) {
         const DWORD error = ::GetLastError();
         if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) {
             return;
@@ -168,27 +167,28 @@ class UnpackFolder {
     UnpackFolder& operator=(const UnpackFolder&) = delete;
     ~UnpackFolder() {
         for (auto file = written_.rbegin(); file != written_.rend(); ++file) {
-            RemoveWithRetry(::DeleteFileA, *file);
+            RemoveWithRetry(::DeleteFileW, *file);
         }
         if (!path_.empty()) {
-            RemoveWithRetry(::RemoveDirectoryA, path_);
+            RemoveWithRetry(::RemoveDirectoryW, path_);
         }
     }
 
     // ERROR_SUCCESS, or why no folder could be made.
     DWORD Create() {
-        char temp[MAX_PATH + 1] = {};
-        const DWORD length = ::GetTempPathA(sizeof temp, temp);
-        if (length == 0 || length >= sizeof temp) {
+        wchar_t temp[MAX_PATH + 1] = {};
+        const DWORD length = ::GetTempPathW(MAX_PATH + 1, temp);
+        if (length == 0 || length >= MAX_PATH + 1) {
             return length == 0 ? ::GetLastError() : ERROR_BUFFER_OVERFLOW;
         }
-        const std::string prefix = InFolder(std::string(temp, length), "Tessaly-") +
-                                   std::to_string(::GetCurrentProcessId());
+        const std::string prefix =
+            InFolder(Utf8FromWide(std::wstring_view(temp, length)), "Tessaly-") +
+            std::to_string(::GetCurrentProcessId());
         const DWORD first = ::GetTickCount();
         for (DWORD attempt = 0; attempt < kFolderAttempts; ++attempt) {
             const std::string candidate = prefix + "-" + std::to_string(first + attempt);
             failedPath_ = candidate;
-            if (::CreateDirectoryA(candidate.c_str(), nullptr)) {
+            if (::CreateDirectoryW(WideFromUtf8(candidate).c_str(), nullptr)) {
                 path_ = candidate;
                 return ERROR_SUCCESS;
             }
@@ -208,8 +208,9 @@ class UnpackFolder {
     DWORD Write(std::string_view name, HANDLE source, ByteRange range) {
         const std::string path = FileName(name);
         failedPath_ = path;
-        const UniqueHandle file = FileHandle(::CreateFileA(
-            path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        const UniqueHandle file =
+            FileHandle(::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file) {
             return ::GetLastError();
         }
@@ -225,8 +226,9 @@ class UnpackFolder {
     std::vector<std::string> written_;
 };
 
+// The texts name files, in UTF-8.
 int NotPlayed(std::string_view text) {
-    ProgramMessageBox(nullptr, text, MB_OK | MB_ICONERROR);
+    FileMessageBox(nullptr, text, MB_OK | MB_ICONERROR);
     return kNotPlayed;
 }
 
@@ -239,17 +241,19 @@ DWORD Unpack(UnpackFolder& folder, HANDLE own, const ExportLayout& layout) {
     return error == ERROR_SUCCESS ? folder.Write(kUnpackedMacroFileName, own, layout.macro) : error;
 }
 
+// The trigger is the macro's text, in the ANSI code page; the command line is built in UTF-8 like
+// the paths in it.
 int Play(const UnpackFolder& folder, std::string_view trigger) {
     const std::string player = folder.FileName(kPlayerFileName);
     const std::string commandLine =
-        PlayerCommandLine(player, trigger, folder.FileName(kUnpackedMacroFileName));
-    std::vector<char> writableLine(commandLine.begin(), commandLine.end());
-    writableLine.push_back('\0');
-    STARTUPINFOA startup{};
+        PlayerCommandLine(player, Utf8FromAnsi(trigger), folder.FileName(kUnpackedMacroFileName));
+    std::wstring writableLine = WideFromUtf8(commandLine);
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!::CreateProcessA(player.c_str(), writableLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          folder.Path().c_str(), &startup, &started)) {
+    if (!::CreateProcessW(WideFromUtf8(player).c_str(), writableLine.data(), nullptr, nullptr,
+                          FALSE, 0, nullptr, WideFromUtf8(folder.Path()).c_str(), &startup,
+                          &started)) {
         return NotPlayed(ErrorWithSubject(::GetLastError(), commandLine));
     }
     const UniqueHandle process(started.hProcess);
@@ -264,11 +268,12 @@ int Play(const UnpackFolder& folder, std::string_view trigger) {
 
 bool ExportMacroExecutable(const std::string& programPath, const std::string& programFolder,
                            const std::string& targetPath, std::string_view macroData) {
-    if (!::CopyFileA(programPath.c_str(), targetPath.c_str(), FALSE)) {
+    const std::wstring targetName = WideFromUtf8(targetPath);
+    if (!::CopyFileW(WideFromUtf8(programPath).c_str(), targetName.c_str(), FALSE)) {
         return false;
     }
     const UniqueHandle target =
-        FileHandle(::CreateFileA(targetPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+        FileHandle(::CreateFileW(targetName.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!target || !::SetFilePointerEx(target.get(), LARGE_INTEGER{}, nullptr, FILE_END)) {
         return false;

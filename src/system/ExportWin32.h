@@ -1,5 +1,5 @@
 // Writing an exported macro executable, and the start of one: unpacking its player, libraries
-// and macro, playing the macro and cleaning up.
+// and macro, playing the macro and cleaning up. Paths are UTF-8.
 #pragma once
 
 #include <string>

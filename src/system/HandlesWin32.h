@@ -13,6 +13,11 @@ struct HandleCloser {
 };
 using UniqueHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
 
+// What CreateFile gives, owned: it fails with INVALID_HANDLE_VALUE, which becomes no handle.
+inline UniqueHandle FileHandle(HANDLE handle) {
+    return UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+}
+
 struct RegistryKeyCloser {
     void operator()(HKEY key) const { ::RegCloseKey(key); }
 };

@@ -1,5 +1,7 @@
 #include "HookLibrariesWin32.h"
 
+#include "WideTextWin32.h"
+
 namespace tessaly {
 
 namespace {
@@ -7,7 +9,7 @@ namespace {
 // By full path: a library of the same name in the current folder or on the search path is never
 // taken for ours.
 UniqueModule LoadFromFolder(const std::string& programFolder, const char* name) {
-    return UniqueModule(::LoadLibraryA((programFolder + name).c_str()));
+    return UniqueModule(::LoadLibraryW(WideFromUtf8(programFolder + name).c_str()));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "HandlesWin32.h"
 #include "ProgramPathsWin32.h"
+#include "WideTextWin32.h"
 
 #include <vector>
 
@@ -10,14 +11,27 @@ namespace tessaly {
 
 namespace {
 
-constexpr char kHandOffSection[] = "Tessaly";
-constexpr char kHandOffKey[] = "FileName";
+constexpr wchar_t kHandOffSection[] = L"Tessaly";
+constexpr wchar_t kHandOffKey[] = L"FileName";
 // A full file name and its terminating zero.
 constexpr DWORD kHandOffNameBuffer = 261;
 constexpr DWORD kTempPathLimit = 260;
 
 UniqueHandle CreateCountToOne(const char* name) {
     return UniqueHandle(::CreateSemaphoreA(nullptr, 0, 1, name));
+}
+
+// The profile functions write a new file in the ANSI code page, which loses the characters it
+// lacks; a file that begins with the UTF-16 byte-order mark they keep in UTF-16. An existing file
+// is left as it is: it holds a name still waiting for the running instance.
+void CreateWideProfile(const std::wstring& path) {
+    const UniqueHandle file = FileHandle(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    constexpr BYTE kByteOrderMark[] = {0xFF, 0xFE};
+    DWORD written = 0;
+    if (file) {
+        ::WriteFile(file.get(), kByteOrderMark, sizeof kByteOrderMark, &written, nullptr);
+    }
 }
 
 } // namespace
@@ -37,33 +51,34 @@ std::optional<std::string> RunningInstance::TakeHandOff() {
     if (!refresh_ || ::WaitForSingleObject(refresh_.get(), 0) != WAIT_OBJECT_0) {
         return std::nullopt;
     }
-    const std::string path = HandOffFilePath();
+    const std::wstring path = WideFromUtf8(HandOffFilePath());
     if (path.empty()) {
         return std::string();
     }
-    char name[kHandOffNameBuffer] = {};
-    ::GetPrivateProfileStringA(kHandOffSection, kHandOffKey, "", name, kHandOffNameBuffer,
-                               path.c_str());
-    ::DeleteFileA(path.c_str());
-    return std::string(name);
+    wchar_t name[kHandOffNameBuffer] = {};
+    const DWORD length = ::GetPrivateProfileStringW(kHandOffSection, kHandOffKey, L"", name,
+                                                    kHandOffNameBuffer, path.c_str());
+    ::DeleteFileW(path.c_str());
+    return Utf8FromWide(std::wstring_view(name, length));
 }
 
 std::string HandOffFilePath() {
-    char folder[kTempPathLimit + 1] = {};
-    const DWORD length = ::GetTempPathA(kTempPathLimit, folder);
+    wchar_t folder[kTempPathLimit + 1] = {};
+    const DWORD length = ::GetTempPathW(kTempPathLimit, folder);
     if (length == 0 || length > kTempPathLimit) {
         return {};
     }
     // The system ends the folder with a backslash.
-    return std::string(folder, length) + "~vdktemp.ini";
+    return Utf8FromWide(std::wstring_view(folder, length)) + "~vdktemp.ini";
 }
 
 bool HandOffFile(std::string_view fileName) {
-    const std::string path = HandOffFilePath();
+    const std::wstring path = WideFromUtf8(HandOffFilePath());
     if (path.empty()) {
         return false;
     }
-    if (!::WritePrivateProfileStringA(kHandOffSection, kHandOffKey, std::string(fileName).c_str(),
+    CreateWideProfile(path);
+    if (!::WritePrivateProfileStringW(kHandOffSection, kHandOffKey, WideFromUtf8(fileName).c_str(),
                                       path.c_str())) {
         return false;
     }
@@ -76,7 +91,7 @@ bool HandOffFile(std::string_view fileName) {
         return true;
     }
     // Nobody will consume the file.
-    ::DeleteFileA(path.c_str());
+    ::DeleteFileW(path.c_str());
     return false;
 }
 
@@ -135,7 +150,7 @@ bool SetRunAfterRestart(std::string_view arguments, std::string_view keyPath) {
         return false;
     }
     return WriteUserTextValue(keyPath, kAutoStartValueName,
-                              QuotedProgramPath(program) + " " + std::string(arguments));
+                              QuotedProgramPath(program) + " " + Utf8FromAnsi(arguments));
 }
 
 bool WriteUserTextValue(std::string_view keyPath, const char* name, const std::string& text) {
@@ -147,8 +162,11 @@ bool WriteUserTextValue(std::string_view keyPath, const char* name, const std::s
     }
     const UniqueRegistryKey key(opened);
     // The terminating zero is stored with the text, as the registry documents for REG_SZ.
-    return ::RegSetValueExA(key.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                            static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
+    const std::wstring wide = WideFromUtf8(text);
+    return ::RegSetValueExW(key.get(), WideFromUtf8(name).c_str(), 0, REG_SZ,
+                            reinterpret_cast<const BYTE*>(wide.c_str()),
+                            static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t))) ==
+           ERROR_SUCCESS;
 }
 
 } // namespace tessaly

@@ -37,7 +37,8 @@ class RunningInstance {
     UniqueHandle refresh_;
 };
 
-// "~vdktemp.ini" in the user's temporary folder; empty when the folder cannot be found.
+// "~vdktemp.ini" in the user's temporary folder; empty when the folder cannot be found. The file
+// holds the name as UTF-16, so any name the file system allows reaches the running instance.
 std::string HandOffFilePath();
 
 // What a later start does instead of running: writes the name for the running instance and
@@ -63,11 +64,13 @@ inline constexpr std::string_view kRunAfterRestartKeyPath =
 
 // Runs this program with `arguments` once at the user's next logon: the value "Tessaly" under
 // HKEY_CURRENT_USER `keyPath` holds the program path, quoted when it holds a space, a space and
-// the arguments. Whether the value was written.
+// the arguments. The arguments come from a macro's text, in the ANSI code page. Whether the value
+// was written.
 bool SetRunAfterRestart(std::string_view arguments,
                         std::string_view keyPath = kRunAfterRestartKeyPath);
 
-// Writes a text value under HKEY_CURRENT_USER `keyPath`, creating the key. Whether it was written.
+// Writes a text value (UTF-8, as the program's paths) under HKEY_CURRENT_USER `keyPath`, creating
+// the key. Whether it was written.
 bool WriteUserTextValue(std::string_view keyPath, const char* name, const std::string& text);
 
 } // namespace tessaly

@@ -1,5 +1,6 @@
 // Where the program's own files are: its executable, the folder beside it, and the application
 // profile in the user's application-data folder.
+// Every path here is UTF-8, as every file name inside the program.
 #pragma once
 
 #include <string>

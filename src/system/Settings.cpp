@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include "Utf16Units.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -11,6 +13,8 @@ namespace {
 enum class FieldForm {
     Number,
     Text,
+    // A file name: UTF-8, stored as wide text.
+    FileName,
     // Protected; its older form is plain text.
     ProtectedOverPlain,
     // Protected; its older form is text scrambled with kOlderPasswordScramble.
@@ -46,7 +50,7 @@ constexpr std::array kFields = {
     NumberField("ShowProgress", &Settings::showProgress, -1),
     NumberField("ProgressX", &Settings::progressX, 0),
     NumberField("ProgressY", &Settings::progressY, 0),
-    TextField("Last File Name", &Settings::lastFileName),
+    TextField("Last File Name", &Settings::lastFileName, FieldForm::FileName),
     TextField("Secure Password", &Settings::securePassword, FieldForm::ProtectedOverScrambled),
     TextField("Activation Hot Key", &Settings::activationHotKey),
     TextField("Macro Stop Hot Key", &Settings::macroStopHotKey),
@@ -124,7 +128,7 @@ std::optional<std::string> ReadStoredSecret(SettingsBackend& backend,
         return bytes->empty() ? std::string() : protector.Unprotect(*bytes).value_or("");
     }
     default: {
-        auto older = backend.ReadText(name);
+        auto older = backend.ReadText(name, TextEncoding::Ansi);
         if (older && form == FieldForm::ProtectedOverScrambled) {
             return Unscramble(std::move(*older));
         }
@@ -154,6 +158,9 @@ void ReadField(SettingsBackend& backend, const SecretProtector& protector, const
     case FieldForm::Text:
         settings.*field.text = ReadText(backend, field.name, {});
         return;
+    case FieldForm::FileName:
+        settings.*field.text = ReadText(backend, field.name, {}, TextEncoding::Utf8);
+        return;
     case FieldForm::ProtectedOverPlain:
     case FieldForm::ProtectedOverScrambled:
         settings.*field.text = ReadProtected(backend, protector, field.name, field.form);
@@ -169,6 +176,9 @@ void WriteField(SettingsBackend& backend, const SecretProtector& protector, cons
         return;
     case FieldForm::Text:
         WriteText(backend, field.name, settings.*field.text);
+        return;
+    case FieldForm::FileName:
+        WriteText(backend, field.name, settings.*field.text, TextEncoding::Utf8);
         return;
     case FieldForm::ProtectedOverPlain:
     case FieldForm::ProtectedOverScrambled:
@@ -189,12 +199,13 @@ void CompleteAfterReading(Settings& settings) {
 
 } // namespace
 
+bool FitsTextBuffer(std::size_t stored, std::size_t beforeZero) {
+    return stored <= kTextBufferSize && beforeZero < kTextBufferSize;
+}
+
 std::optional<std::string> TextFromStoredBytes(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() > kTextBufferSize) {
-        return std::nullopt;
-    }
     const auto end = std::ranges::find(bytes, std::uint8_t{0});
-    if (end - bytes.begin() >= static_cast<std::ptrdiff_t>(kTextBufferSize)) {
+    if (!FitsTextBuffer(bytes.size(), static_cast<std::size_t>(end - bytes.begin()))) {
         return std::nullopt;
     }
     return std::string(bytes.begin(), end);
@@ -244,9 +255,23 @@ std::optional<std::int32_t> InMemorySettingsBackend::ReadNumber(std::string_view
     return number;
 }
 
-std::optional<std::string> InMemorySettingsBackend::ReadText(std::string_view name) {
+std::optional<std::string> InMemorySettingsBackend::ReadText(std::string_view name,
+                                                             TextEncoding encoding) {
     const StoredValue* value = Find(name);
-    return value ? TextFromStoredBytes(value->bytes) : std::nullopt;
+    if (!value) {
+        return std::nullopt;
+    }
+    if (encoding == TextEncoding::Ansi) {
+        return TextFromStoredBytes(value->bytes);
+    }
+    // The registry would hold the name as wide text: the buffer counts its UTF-16 units.
+    const std::string_view stored(reinterpret_cast<const char*>(value->bytes.data()),
+                                  value->bytes.size());
+    const std::string_view text = stored.substr(0, stored.find('\0'));
+    if (!FitsTextBuffer(Utf16Length(stored), Utf16Length(text))) {
+        return std::nullopt;
+    }
+    return std::string(text);
 }
 
 std::optional<std::vector<std::uint8_t>>
@@ -264,7 +289,8 @@ void InMemorySettingsBackend::WriteNumber(std::string_view name, std::int32_t va
     Put(name, SettingsValueKind::Number, std::move(bytes));
 }
 
-void InMemorySettingsBackend::WriteText(std::string_view name, std::string_view value) {
+void InMemorySettingsBackend::WriteText(std::string_view name, std::string_view value,
+                                        TextEncoding /*encoding*/) {
     if (keyOpen_) {
         PutText(name, value);
     }
@@ -289,15 +315,15 @@ std::int32_t ReadNumber(SettingsBackend& backend, std::string_view name,
     return defaultValue;
 }
 
-std::string ReadText(SettingsBackend& backend, std::string_view name,
-                     std::string_view defaultValue) {
+std::string ReadText(SettingsBackend& backend, std::string_view name, std::string_view defaultValue,
+                     TextEncoding encoding) {
     if (!backend.OpenOrCreateKey()) {
         return std::string(defaultValue);
     }
-    if (auto stored = backend.ReadText(name)) {
+    if (auto stored = backend.ReadText(name, encoding)) {
         return std::move(*stored);
     }
-    backend.WriteText(name, defaultValue);
+    backend.WriteText(name, defaultValue, encoding);
     return std::string(defaultValue);
 }
 
@@ -307,9 +333,10 @@ void WriteNumber(SettingsBackend& backend, std::string_view name, std::int32_t v
     }
 }
 
-void WriteText(SettingsBackend& backend, std::string_view name, std::string_view value) {
+void WriteText(SettingsBackend& backend, std::string_view name, std::string_view value,
+               TextEncoding encoding) {
     if (backend.OpenOrCreateKey()) {
-        backend.WriteText(name, value);
+        backend.WriteText(name, value, encoding);
     }
 }
 
@@ -342,7 +369,8 @@ void WriteAllSettings(SettingsBackend& backend, const SecretProtector& protector
     for (const Field& field : kFields) {
         WriteField(backend, protector, field, stored);
     }
-    WriteText(backend, kPathValue, std::string(programFolder) + std::string(kProgramFileName));
+    WriteText(backend, kPathValue, std::string(programFolder) + std::string(kProgramFileName),
+              TextEncoding::Utf8);
 }
 
 PlaybackOptions DefaultPlaybackOptions(const Settings& settings) {

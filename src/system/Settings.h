@@ -25,6 +25,11 @@ inline constexpr std::size_t kTextBufferSize = 512;
 // exclusive-or. Needed only to read such values; they are written protected at the next save.
 inline constexpr std::uint8_t kOlderPasswordScramble = 0xA5;
 
+// What a text value holds. Most hold 8-bit text in the ANSI code page, as they always have. File
+// names hold UTF-8, as every file name inside the program does; the registry keeps them as wide
+// text, so that a name the code page cannot write survives, and their buffer counts characters.
+enum class TextEncoding { Ansi, Utf8 };
+
 // What a stored value is. A protected value is stored as Binary; any other kind under a protected
 // name is one of its older text forms.
 enum class SettingsValueKind { Absent, Number, Text, Binary, Other };
@@ -42,20 +47,27 @@ class SettingsBackend {
     virtual SettingsValueKind ValueKind(std::string_view name) = 0;
     // A value of any size other than 4 bytes counts as missing; its kind is not checked.
     virtual std::optional<std::int32_t> ReadNumber(std::string_view name) = 0;
-    // The text buffer rule (TextFromStoredBytes); the value's kind is not checked.
-    virtual std::optional<std::string> ReadText(std::string_view name) = 0;
+    // The text buffer rule (FitsTextBuffer) in the encoding's units; the value's kind is not
+    // checked.
+    virtual std::optional<std::string> ReadText(std::string_view name, TextEncoding encoding) = 0;
     virtual std::optional<std::vector<std::uint8_t>> ReadBinary(std::string_view name) = 0;
 
     virtual void WriteNumber(std::string_view name, std::int32_t value) = 0;
     // Stored with its length as the size, without a terminating zero.
-    virtual void WriteText(std::string_view name, std::string_view value) = 0;
+    virtual void WriteText(std::string_view name, std::string_view value,
+                           TextEncoding encoding) = 0;
     virtual void WriteBinary(std::string_view name, std::span<const std::uint8_t> bytes) = 0;
 };
 
-// The text a stored value of these bytes reads as through the 512-byte buffer: missing when the
-// value is larger than the buffer or leaves no room for a terminating zero in it, otherwise the
-// bytes up to the first zero. A value may carry its own terminating zero (the registry counts the
-// zero that follows a text in memory), so 511 characters fit either way and 512 never do.
+// Whether a stored text reads through the 512-unit buffer: a value of `stored` units, of which
+// `beforeZero` come before its first zero unit, is missing when it is larger than the buffer or
+// leaves no room for a terminating zero in it. A value may carry its own terminating zero (the
+// registry counts the zero that follows a text in memory), so 511 units fit either way and 512
+// never do. The units are bytes for ANSI text, UTF-16 units for a file name.
+bool FitsTextBuffer(std::size_t stored, std::size_t beforeZero);
+
+// The text a stored ANSI value of these bytes reads as: the bytes up to the first zero, when they
+// fit the buffer.
 std::optional<std::string> TextFromStoredBytes(std::span<const std::uint8_t> bytes);
 
 // Settings kept in memory: the tests' backend. It can play a key that cannot be opened, and
@@ -71,6 +83,7 @@ class InMemorySettingsBackend final : public SettingsBackend {
 
     void SetKeyUsable(bool usable) { keyUsable_ = usable; }
     void Put(std::string_view name, SettingsValueKind kind, std::vector<std::uint8_t> bytes);
+    // Stores the text's bytes as they are: ANSI text, or a file name's UTF-8.
     void PutText(std::string_view name, std::string_view text);
     void Erase(std::string_view name);
     const ValueMap& Values() const { return values_; }
@@ -78,10 +91,10 @@ class InMemorySettingsBackend final : public SettingsBackend {
     bool OpenOrCreateKey() override;
     SettingsValueKind ValueKind(std::string_view name) override;
     std::optional<std::int32_t> ReadNumber(std::string_view name) override;
-    std::optional<std::string> ReadText(std::string_view name) override;
+    std::optional<std::string> ReadText(std::string_view name, TextEncoding encoding) override;
     std::optional<std::vector<std::uint8_t>> ReadBinary(std::string_view name) override;
     void WriteNumber(std::string_view name, std::int32_t value) override;
-    void WriteText(std::string_view name, std::string_view value) override;
+    void WriteText(std::string_view name, std::string_view value, TextEncoding encoding) override;
     void WriteBinary(std::string_view name, std::span<const std::uint8_t> bytes) override;
 
   private:
@@ -113,7 +126,7 @@ struct Settings {
     std::int32_t showProgress = 0;
     std::int32_t progressX = 0;
     std::int32_t progressY = 0;
-    std::string lastFileName;
+    std::string lastFileName; // UTF-8, as every file name
     std::string securePassword;
     std::string activationHotKey;
     std::string macroStopHotKey;
@@ -151,10 +164,11 @@ PlaybackOptions DefaultPlaybackOptions(const Settings& settings);
 // One value, created with its default when missing. When the key cannot be used the default is
 // returned and nothing is stored.
 std::int32_t ReadNumber(SettingsBackend& backend, std::string_view name, std::int32_t defaultValue);
-std::string ReadText(SettingsBackend& backend, std::string_view name,
-                     std::string_view defaultValue);
+std::string ReadText(SettingsBackend& backend, std::string_view name, std::string_view defaultValue,
+                     TextEncoding encoding = TextEncoding::Ansi);
 void WriteNumber(SettingsBackend& backend, std::string_view name, std::int32_t value);
-void WriteText(SettingsBackend& backend, std::string_view name, std::string_view value);
+void WriteText(SettingsBackend& backend, std::string_view name, std::string_view value,
+               TextEncoding encoding = TextEncoding::Ansi);
 
 // Start-up: fills `settings`, storing the whole set from the values `settings` holds on the first
 // start. Returns whether the main window is to be moved to the stored rectangle.

@@ -1,5 +1,7 @@
 #include "SettingsRegistryWin32.h"
 
+#include "WideTextWin32.h"
+
 #include <wincrypt.h>
 // After <wincrypt.h>, which declares the blob type it uses.
 #include <dpapi.h>
@@ -88,7 +90,11 @@ std::optional<std::int32_t> RegistrySettingsBackend::ReadNumber(std::string_view
     return static_cast<std::int32_t>(value);
 }
 
-std::optional<std::string> RegistrySettingsBackend::ReadText(std::string_view name) {
+std::optional<std::string> RegistrySettingsBackend::ReadText(std::string_view name,
+                                                             TextEncoding encoding) {
+    if (encoding == TextEncoding::Utf8) {
+        return ReadWideText(name);
+    }
     std::array<std::uint8_t, kTextBufferSize> buffer{};
     DWORD size = static_cast<DWORD>(buffer.size());
     if (!key_ || ::RegQueryValueExA(key_.get(), std::string(name).c_str(), nullptr, nullptr,
@@ -96,6 +102,23 @@ std::optional<std::string> RegistrySettingsBackend::ReadText(std::string_view na
         return std::nullopt;
     }
     return TextFromStoredBytes(std::span(buffer).first(size));
+}
+
+// The same buffer in wide characters: a larger value fails with ERROR_MORE_DATA.
+std::optional<std::string> RegistrySettingsBackend::ReadWideText(std::string_view name) {
+    std::array<wchar_t, kTextBufferSize> buffer{};
+    DWORD size = static_cast<DWORD>(sizeof buffer);
+    if (!key_ ||
+        ::RegQueryValueExW(key_.get(), WideFromUtf8(name).c_str(), nullptr, nullptr,
+                           reinterpret_cast<BYTE*>(buffer.data()), &size) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    const std::wstring_view stored(buffer.data(), size / sizeof(wchar_t));
+    const std::wstring_view text = stored.substr(0, stored.find(L'\0'));
+    if (!FitsTextBuffer(stored.size(), text.size())) {
+        return std::nullopt;
+    }
+    return Utf8FromWide(text);
 }
 
 std::optional<std::vector<std::uint8_t>>
@@ -139,12 +162,23 @@ void RegistrySettingsBackend::WriteNumber(std::string_view name, std::int32_t va
     Write(name, REG_DWORD, &number, sizeof number);
 }
 
-void RegistrySettingsBackend::WriteText(std::string_view name, std::string_view value) {
+void RegistrySettingsBackend::WriteText(std::string_view name, std::string_view value,
+                                        TextEncoding encoding) {
     // The size given is the text's length. The registry itself counts a terminating zero that
     // follows the text in memory; a copy always has one, so every text is stored the same way
     // (and 511 characters still fit the reading buffer with it).
-    const std::string text(value);
-    Write(name, REG_SZ, text.c_str(), text.size());
+    if (encoding == TextEncoding::Ansi) {
+        const std::string text(value);
+        Write(name, REG_SZ, text.c_str(), text.size());
+        return;
+    }
+    // Wide text is stored with its terminating zero, as the ANSI text ends up stored.
+    const std::wstring text = WideFromUtf8(value);
+    if (key_) {
+        ::RegSetValueExW(key_.get(), WideFromUtf8(name).c_str(), 0, REG_SZ,
+                         reinterpret_cast<const BYTE*>(text.c_str()),
+                         static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    }
 }
 
 void RegistrySettingsBackend::WriteBinary(std::string_view name,

@@ -13,7 +13,7 @@ namespace tessaly {
 
 // Values under a key of HKEY_CURRENT_USER: the program's own key, or another one so that tests
 // leave the user's settings alone. REG_SZ and REG_EXPAND_SZ values are Text, REG_DWORD values
-// Number, REG_BINARY values Binary.
+// Number, REG_BINARY values Binary. File names are read and written as wide text.
 class RegistrySettingsBackend final : public SettingsBackend {
   public:
     explicit RegistrySettingsBackend(std::string subkeyPath = std::string(kSettingsKeyPath));
@@ -21,13 +21,14 @@ class RegistrySettingsBackend final : public SettingsBackend {
     bool OpenOrCreateKey() override;
     SettingsValueKind ValueKind(std::string_view name) override;
     std::optional<std::int32_t> ReadNumber(std::string_view name) override;
-    std::optional<std::string> ReadText(std::string_view name) override;
+    std::optional<std::string> ReadText(std::string_view name, TextEncoding encoding) override;
     std::optional<std::vector<std::uint8_t>> ReadBinary(std::string_view name) override;
     void WriteNumber(std::string_view name, std::int32_t value) override;
-    void WriteText(std::string_view name, std::string_view value) override;
+    void WriteText(std::string_view name, std::string_view value, TextEncoding encoding) override;
     void WriteBinary(std::string_view name, std::span<const std::uint8_t> bytes) override;
 
   private:
+    std::optional<std::string> ReadWideText(std::string_view name);
     void Write(std::string_view name, DWORD type, const void* data, std::size_t size);
 
     std::string subkeyPath_;

@@ -1,16 +1,17 @@
 #include "ShellOpenWin32.h"
 
 #include "ProductText.h"
+#include "WideTextWin32.h"
 
 #include <shellapi.h>
 
 namespace tessaly {
 namespace {
 
-// Opens a document or address with its "open" verb; says why when the shell cannot.
+// Opens a document (UTF-8) or address with its "open" verb; says why when the shell cannot.
 void ShellOpen(HWND owner, const std::string& target) {
-    const auto result = reinterpret_cast<INT_PTR>(
-        ::ShellExecuteA(owner, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    const auto result = reinterpret_cast<INT_PTR>(::ShellExecuteW(
+        owner, L"open", WideFromUtf8(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result > 32) {
         return;
     }

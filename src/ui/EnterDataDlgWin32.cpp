@@ -141,7 +141,7 @@ void CEnterDataDlg::Browse() {
     }
     const std::optional<std::string> content = ReadWholeFile(*path);
     if (!content) {
-        ErrorBox(Handle(), "The file could not be read.", *path);
+        FileErrorBox(Handle(), "The file could not be read.", *path);
         return;
     }
     const std::string text = WithFieldLineEnds(*content);

@@ -1,5 +1,7 @@
 #include "FileDialogsWin32.h"
 
+#include "../system/WideTextWin32.h"
+
 #include <commdlg.h>
 #include <shlobj.h>
 
@@ -8,32 +10,34 @@ namespace {
 
 // What one file dialog asks: `filter` in the form the dialog takes ("name\0pattern\0").
 struct FileQuestion {
-    const char* filter;
-    const char* defaultExtension; // null: none
-    const char* title;
+    const wchar_t* filter;
+    const wchar_t* defaultExtension; // null: none
+    const wchar_t* title;
     DWORD flags;
     bool save;
-    const char* initialFolder = nullptr; // null: the dialog's own choice
+    const wchar_t* initialFolder = nullptr; // null: the dialog's own choice
 };
 
+// The wide dialog, so that any name the file system allows can be chosen; the name comes back
+// in UTF-8.
 std::optional<std::string> Ask(HWND owner, const FileQuestion& question) {
-    char name[MAX_PATH] = {};
-    OPENFILENAMEA dialog{};
+    wchar_t name[MAX_PATH] = {};
+    OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
     dialog.lpstrFilter = question.filter;
     dialog.lpstrFile = name;
-    dialog.nMaxFile = sizeof name;
+    dialog.nMaxFile = MAX_PATH;
     dialog.lpstrDefExt = question.defaultExtension;
     dialog.lpstrTitle = question.title;
     dialog.Flags = question.flags;
     dialog.lpstrInitialDir = question.initialFolder;
-    const BOOL chosen = question.save ? ::GetSaveFileNameA(&dialog) : ::GetOpenFileNameA(&dialog);
-    return chosen ? std::optional<std::string>(name) : std::nullopt;
+    const BOOL chosen = question.save ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog);
+    return chosen ? std::optional<std::string>(Utf8FromWide(name)) : std::nullopt;
 }
 
 // "Tessaly Files|*.tsy;*.dat|".
-constexpr char kMacroFiles[] = "Tessaly Files\0*.tsy;*.dat\0";
+constexpr wchar_t kMacroFiles[] = L"Tessaly Files\0*.tsy;*.dat\0";
 constexpr DWORD kMacroFileFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
 
 } // namespace
@@ -41,11 +45,11 @@ constexpr DWORD kMacroFileFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
 std::optional<std::string> AskMacroFileName(HWND owner, MacroFileDialog kind) {
     switch (kind) {
     case MacroFileDialog::Open:
-        return Ask(owner, {kMacroFiles, "tsy", "Open", kMacroFileFlags, false});
+        return Ask(owner, {kMacroFiles, L"tsy", L"Open", kMacroFileFlags, false});
     case MacroFileDialog::Import:
-        return Ask(owner, {kMacroFiles, "tsy", "Import", kMacroFileFlags, false});
+        return Ask(owner, {kMacroFiles, L"tsy", L"Import", kMacroFileFlags, false});
     case MacroFileDialog::SaveAs:
-        return Ask(owner, {kMacroFiles, "tsy", "Save As", kMacroFileFlags, true});
+        return Ask(owner, {kMacroFiles, L"tsy", L"Save As", kMacroFileFlags, true});
     }
     return std::nullopt;
 }
@@ -54,29 +58,34 @@ std::optional<std::string> AskExportFileName(HWND owner) {
     // "EXE files(*.exe)|*.exe|". The dialog appends the first three characters of the default
     // extension as they stand: "*.EXE" would give "name.*.E".
     return Ask(owner,
-               {"EXE files(*.exe)\0*.exe\0", "exe", "What would you like to name this EXE file?",
+               {L"EXE files(*.exe)\0*.exe\0", L"exe", L"What would you like to name this EXE file?",
                 OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, true});
 }
 
 std::optional<std::string> AskTextFileName(HWND owner) {
     // "Text Files|*.txt|".
-    return Ask(owner, {"Text Files\0*.txt\0", nullptr, "Browse",
+    return Ask(owner, {L"Text Files\0*.txt\0", nullptr, L"Browse",
                        OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, false});
 }
 
 std::optional<std::string> AskProgramFileName(HWND owner, ProgramFileDialog kind) {
     constexpr DWORD kFlags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    std::optional<std::string> chosen;
     if (kind == ProgramFileDialog::Activate) {
         // "Programs|*.exe;*.lnk|".
-        return Ask(owner, {"Programs\0*.exe;*.lnk\0", nullptr, "Browse", kFlags, false});
+        chosen = Ask(owner, {L"Programs\0*.exe;*.lnk\0", nullptr, L"Browse", kFlags, false});
+    } else {
+        // "Programs|*.exe;*.bat;*.com|", from where the user's programs are listed: the Start
+        // Menu under the Windows folder no longer exists, so the user's own Start Menu stands
+        // for it.
+        wchar_t programs[MAX_PATH] = {};
+        const bool found = SUCCEEDED(
+            ::SHGetFolderPathW(owner, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, programs));
+        chosen = Ask(owner, {L"Programs\0*.exe;*.bat;*.com\0", nullptr, L"Browse", kFlags, false,
+                             found ? programs : nullptr});
     }
-    // "Programs|*.exe;*.bat;*.com|", from where the user's programs are listed: the Start Menu
-    // under the Windows folder no longer exists, so the user's own Start Menu stands for it.
-    char programs[MAX_PATH] = {};
-    const bool found =
-        SUCCEEDED(::SHGetFolderPathA(owner, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, programs));
-    return Ask(owner, {"Programs\0*.exe;*.bat;*.com\0", nullptr, "Browse", kFlags, false,
-                       found ? programs : nullptr});
+    // The program's name becomes the macro's text.
+    return chosen ? std::optional(AnsiFromUtf8(*chosen)) : std::nullopt;
 }
 
 } // namespace tessaly

@@ -1,5 +1,6 @@
 // The standard file dialogs of Open, Save As and Import (macro files, ".tsy" by default) and of
 // Export to .EXE, the text files whose content a macro types, and the programs a macro launches.
+// Names come in UTF-8, as every file name inside the program, but for the programs'.
 #pragma once
 
 #include <windows.h>
@@ -22,7 +23,8 @@ std::optional<std::string> AskTextFileName(HWND owner);
 
 // A program to launch: for one program of a Program macro (programs, batch and command files,
 // starting in the user's Start Menu programs folder), or for the program a macro activates
-// (programs and shortcuts). Nothing when the user cancels.
+// (programs and shortcuts). The name is macro content: it comes in the ANSI code page. Nothing
+// when the user cancels.
 enum class ProgramFileDialog { ProgramEntry, Activate };
 std::optional<std::string> AskProgramFileName(HWND owner, ProgramFileDialog kind);
 

@@ -1,21 +1,23 @@
 #include "ShowOnceWin32.h"
 
 #include "../resources/resource.h"
+#include "../system/WideTextWin32.h"
 
 namespace tessaly {
 
 namespace {
 
-constexpr char kSection[] = "Settings";
+constexpr wchar_t kSection[] = L"Settings";
 
 // Without a profile (no application-data folder) messages show every time and nothing is stored:
-// an empty path would make the profile functions use a file in the Windows folder.
-void WriteProfileNumber(const std::string& profilePath, const char* name, int value) {
+// an empty path would make the profile functions use a file in the Windows folder. The profile's
+// path is UTF-8; the wide functions take it whatever the user's folder is called.
+void WriteProfileNumber(const std::string& profilePath, std::string_view name, int value) {
     if (profilePath.empty()) {
         return;
     }
-    ::WritePrivateProfileStringA(kSection, name, std::to_string(value).c_str(),
-                                 profilePath.c_str());
+    ::WritePrivateProfileStringW(kSection, WideFromUtf8(name).c_str(),
+                                 std::to_wstring(value).c_str(), WideFromUtf8(profilePath).c_str());
 }
 
 } // namespace
@@ -82,13 +84,13 @@ bool CShowOnceDlg::OnCommand(int id, int code) {
 
 void ShowOnceMessage(HWND parent, const std::string& text, const std::string& caption,
                      const std::string& name, const std::string& profilePath) {
-    if (!profilePath.empty() &&
-        ::GetPrivateProfileIntA(kSection, name.c_str(), 1, profilePath.c_str()) == 0) {
+    if (!profilePath.empty() && ::GetPrivateProfileIntW(kSection, WideFromUtf8(name).c_str(), 1,
+                                                        WideFromUtf8(profilePath).c_str()) == 0) {
         return;
     }
     CShowOnceDlg dialog(caption, text, profilePath);
     if (dialog.DoModal(parent) == IDOK) {
-        WriteProfileNumber(profilePath, name.c_str(), dialog.doNotShow ? 0 : 1);
+        WriteProfileNumber(profilePath, name, dialog.doNotShow ? 0 : 1);
     }
 }
 

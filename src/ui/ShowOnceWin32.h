@@ -29,7 +29,7 @@ class CShowOnceDlg : public CSkinDialog {
 };
 
 // Shows `text` unless the user switched the message `name` off; checking the box and pressing OK
-// switches it off. `profilePath` is the application profile.
+// switches it off. `profilePath` is the application profile (UTF-8).
 void ShowOnceMessage(HWND parent, const std::string& text, const std::string& caption,
                      const std::string& name, const std::string& profilePath);
 

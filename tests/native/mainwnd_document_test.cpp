@@ -77,6 +77,26 @@ TEST_F(MacroDocument, AFileThatCannotBeReadLeavesAnUntitledDocument) {
     EXPECT_EQ(test::ReadBytes(damaged), "Not a macro file\r\n");
 }
 
+// Only a name the user chose is worth a message when it cannot be opened: "Untitled" names no
+// file, and the sample file may not lie beside a copy of the program; that file named with its
+// folder is a choice like any other.
+TEST(MacroDocumentMessages, SayWhenAChosenFileCannotBeOpened) {
+    const struct {
+        std::string name;
+        bool says;
+    } cases[] = {
+        {"Untitled", false},
+        {std::string(kSampleFileName), false},
+        {"C:\\Tessaly\\Sample Macros.tsy", true},
+        {"C:\\Macros\\Untitled", true},
+        {test::Utf8(u8"C:\\Macros\\日本.tsy"), true},
+    };
+    for (const auto& [name, says] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(SaysWhenNotOpened(name), says);
+    }
+}
+
 TEST_F(MacroDocument, SavesToItsFileAndTheSampleFileLivesInTheProgramFolder) {
     const std::string sample = Write(std::string(kSampleFileName), {test::KeystrokeRow("F1", "s")});
     CMacroDocument document(PathOf(""));

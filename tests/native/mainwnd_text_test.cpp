@@ -1,4 +1,5 @@
 #include "mainwnd/MainWindowText.h"
+#include "store_test_support.h"
 #include "system/ProductText.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,24 @@ TEST(MainWindowText, TrayTipKeepsAtMost127Characters) {
     EXPECT_EQ(tip.size(), 127u);
     EXPECT_EQ(tip, longTitle.substr(0, 127));
     EXPECT_EQ(TrayTipText(longTitle.substr(0, 127)), longTitle.substr(0, 127));
+}
+
+// The title holds the file's name in UTF-8; the shell keeps 127 wide characters of it, and a
+// character is never cut in two.
+TEST(MainWindowText, TrayTipCountsWideCharacters) {
+    using test::Repeated;
+    const struct {
+        std::string title;
+        std::string tip;
+    } cases[] = {
+        {Repeated("", u8"日", 200), Repeated("", u8"日", 127)},
+        {Repeated("a", u8"𝄞", 100), Repeated("a", u8"𝄞", 63)},
+        {Repeated("ab", u8"𝄞", 100), Repeated("ab", u8"𝄞", 62)},
+    };
+    for (const auto& [title, tip] : cases) {
+        SCOPED_TRACE(title.substr(0, 2));
+        EXPECT_EQ(TrayTipText(title), tip);
+    }
 }
 
 TEST(MainWindowText, StatusUsesThePluralForEveryNumber) {

@@ -614,6 +614,28 @@ TEST_F(MacroFileSave, ReplacesTheOldFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(LoadMacroFile(path, reloaded).added, 1u);
 }
 
+// File names are UTF-8 inside the program: a name the ANSI code page lacks is the name on disk,
+// and a second save replaces that file as the first created it.
+TEST_F(MacroFileSave, AUtf8NameIsTheNameOnDisk) {
+    const std::string name = test::Utf8(u8"日本 é.tsy");
+    const std::string path = test::Utf8(folder_.u8string()) + "/" + name;
+    const MacroCollection rows = SmallCollection();
+
+    for (int save = 0; save < 2; ++save) {
+        const SaveResult result = SaveMacroFile(path, rows);
+        ASSERT_TRUE(result.ok) << result.error;
+    }
+
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
+        names.push_back(test::Utf8(entry.path().filename().u8string()));
+    }
+    EXPECT_EQ(names, std::vector{name});
+    EXPECT_EQ(ReadWholeFile(path), SerializeMacroFile(rows));
+    MacroCollection reloaded;
+    EXPECT_EQ(LoadMacroFile(path, reloaded).added, 1u);
+}
+
 TEST_F(MacroFileSave, IntoAMissingFolderFailsCleanly) {
     const std::string path = PathOf("no such folder/macros.tsy");
     const SaveResult result = SaveMacroFile(path, SmallCollection());

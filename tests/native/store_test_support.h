@@ -123,6 +123,20 @@ inline MacroCollection AvailabilityRows() {
     return rows;
 }
 
+// A UTF-8 literal as the program keeps file names: in a std::string.
+inline std::string Utf8(std::u8string_view text) {
+    return {text.begin(), text.end()};
+}
+
+// `start` followed by `count` times `piece`: long texts of characters beyond ASCII.
+inline std::string Repeated(std::string_view start, std::u8string_view piece, int count) {
+    std::string text(start);
+    for (int i = 0; i < count; ++i) {
+        text += Utf8(piece);
+    }
+    return text;
+}
+
 inline std::string FixturePath(std::string_view name) {
     return std::string(TESSALY_FIXTURES) + "/macrofiles/" + std::string(name);
 }

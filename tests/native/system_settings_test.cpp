@@ -1,5 +1,6 @@
 // The settings rules over the in-memory backend: first start, values missing at a later start,
 // the text buffer, the sample file name, an unusable key and the protected passwords.
+#include "store_test_support.h"
 #include "system/Settings.h"
 
 #include <gtest/gtest.h>
@@ -367,6 +368,32 @@ TEST_F(SettingsStore, ValuesThatDoNotFitTheirBufferCountAsMissing) {
     EXPECT_EQ(read.emailServer, fits);
     EXPECT_EQ(read.skinName, "");
     EXPECT_EQ(Stored("SkinName"), TextValue(""));
+}
+
+// The registry keeps a file name as wide text: its buffer counts UTF-16 units, not the name's
+// UTF-8 bytes, and a character beyond the basic plane takes two of them.
+TEST_F(SettingsStore, AFileNameFitsItsBufferByCharacters) {
+    const auto repeated = [](std::u8string_view piece, int count) {
+        return test::Repeated("C:\\", piece, count);
+    };
+    const struct {
+        std::string name;
+        std::string readBack;
+    } cases[] = {
+        {test::Utf8(u8"C:\\Macros\\日本 é.tsy"), test::Utf8(u8"C:\\Macros\\日本 é.tsy")},
+        {repeated(u8"日", 508), repeated(u8"日", 508)},
+        {repeated(u8"日", 509), "Sample Macros.tsy"},
+        {repeated(u8"𝄞", 254), repeated(u8"𝄞", 254)},
+        {repeated(u8"𝄞", 255), "Sample Macros.tsy"},
+    };
+    for (const auto& [name, readBack] : cases) {
+        SCOPED_TRACE(name.size());
+        Settings settings;
+        settings.lastFileName = name;
+        WriteAll(settings);
+        EXPECT_EQ(Stored("Last File Name"), TextValue(name));
+        EXPECT_EQ(ReadAllFresh().lastFileName, readBack);
+    }
 }
 
 TEST_F(SettingsStore, AnUnusableKeyGivesDefaultsAndStoresNothing) {

@@ -7,12 +7,14 @@
 #include "system/ProgramPathsWin32.h"
 #include "system/SettingsRegistryWin32.h"
 
+#include "../native/store_test_support.h"
 #include "registry_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +71,19 @@ TEST_F(HandOff, TheFileNameReachesTheRunningInstanceOnce) {
         EXPECT_FALSE(HandOffFileExists());
         EXPECT_EQ(running.TakeHandOff(), std::nullopt);
     }
+}
+
+// The file holds the name as UTF-16: a name the ANSI code page lacks stands in it whole, for any
+// reader, and reaches the running instance so.
+TEST_F(HandOff, ANameTheCodePageLacksTravelsWhole) {
+    const std::string name = test::Utf8(u8"C:\\Users\\me\\日本\\マクロ é.tsy");
+    ASSERT_TRUE(HandOffFile(name));
+    wchar_t stored[MAX_PATH] = {};
+    ::GetPrivateProfileStringW(L"Tessaly", L"FileName", L"", stored, MAX_PATH,
+                               std::filesystem::path(HandOffFilePath()).c_str());
+    EXPECT_EQ(std::wstring(stored), L"C:\\Users\\me\\日本\\マクロ é.tsy");
+    EXPECT_EQ(running.TakeHandOff(), name);
+    EXPECT_FALSE(HandOffFileExists());
 }
 
 TEST_F(HandOff, TwoHandOffsBetweenPollsAreTakenAsOneWithTheLastName) {

@@ -131,6 +131,12 @@ class MainWindow : public ::testing::Test {
         return text;
     }
 
+    std::wstring WideTitle() const {
+        wchar_t text[512] = {};
+        ::GetWindowTextW(window_->Handle(), text, 512);
+        return text;
+    }
+
     void Command(int id) const {
         ::SendMessageW(window_->Handle(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
     }
@@ -297,6 +303,22 @@ TEST_F(MainWindow, OpenTakesOnlyMacroFilesAndAnUnreadableOneLeavesUntitled) {
     EXPECT_EQ(RowCount(), 0);
 }
 
+// A file that cannot be opened says so, named at the start or later, and leaves "Untitled".
+TEST_F(MainWindow, AMacroFileThatCannotBeOpenedSaysSo) {
+    const std::string missing = folder_ + "missing.tsy";
+    const std::string told = "Tessaly could not open the macro file. (" + missing + ")";
+    EXPECT_EQ(Answering("Error", IDOK, [&] { Open(missing); }).text, told);
+    EXPECT_EQ(Title(), "Untitled - Tessaly");
+    // The next window is a first start again, not a later one that hands its file over.
+    window_.reset();
+    instance_ = RunningInstance();
+
+    CMainDlg& window = Open(WriteMacros("first.tsy", {KeystrokeRow("Ctrl + F5", "first")}));
+    EXPECT_EQ(Answering("Error", IDOK, [&] { window.OpenMacroFile(missing); }).text, told);
+    EXPECT_EQ(Title(), "Untitled - Tessaly");
+    EXPECT_EQ(RowCount(), 0);
+}
+
 TEST_F(MainWindow, AFailedSaveSaysWhyAndKeepsTheMacros) {
     const std::string file = WriteMacros("lost.tsy", {KeystrokeRow("Ctrl + F5", "kept")});
     Open(file);
@@ -438,6 +460,29 @@ TEST_F(MainWindow, ADroppedMacroFileOpensAndOtherFilesAreIgnored) {
     EXPECT_EQ(Title(), "start - Tessaly");
     DropFile(window_->Handle(), WriteMacros("DROPPED.TSY", {KeystrokeRow("Ctrl + F7", "dropped")}));
     EXPECT_EQ(Title(), "DROPPED - Tessaly");
+    ASSERT_EQ(RowCount(), 1);
+    EXPECT_EQ(Cell(0, 2), "dropped");
+}
+
+// The shell names dropped files in UTF-16: a name the ANSI code page lacks opens, and the title
+// shows it.
+void DropWideFile(HWND window, const std::wstring& path) {
+    const size_t size = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
+    const HGLOBAL memory = ::GlobalAlloc(GHND, size);
+    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), path.c_str(),
+                path.size() * sizeof(wchar_t));
+    ::GlobalUnlock(memory);
+    ::SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+}
+
+TEST_F(MainWindow, ADroppedFileWhoseNameTheCodePageLacksOpens) {
+    Open(WriteMacros("start.tsy", {KeystrokeRow("Ctrl + F5", "start")}));
+    WriteMacros(test::Utf8(u8"日本.tsy"), {KeystrokeRow("Ctrl + F7", "dropped")});
+    DropWideFile(window_->Handle(), std::wstring(folder_.begin(), folder_.end()) + L"日本.tsy");
+    EXPECT_EQ(WideTitle(), L"日本 - Tessaly");
     ASSERT_EQ(RowCount(), 1);
     EXPECT_EQ(Cell(0, 2), "dropped");
 }

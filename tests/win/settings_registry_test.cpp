@@ -1,6 +1,7 @@
 // The settings in the real registry and the passwords under the user's data protection. Each test
 // works below a key of its own, removed before and after, so the user's settings stay untouched;
 // what was stored is checked with plain registry calls, not through the backend.
+#include "../native/store_test_support.h"
 #include "system/SettingsRegistryWin32.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,27 @@ class RegistrySettings : public ::testing::Test {
         }
         return std::string(value->bytes.begin(), std::ranges::find(value->bytes, 0));
     }
+
+    // A REG_SZ value as the wide functions read it.
+    std::optional<std::wstring> RawWide(const wchar_t* name) const {
+        std::wstring text(1024, L'\0');
+        DWORD size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+        if (::RegGetValueW(HKEY_CURRENT_USER, WideKeyPath().c_str(), name, RRF_RT_REG_SZ, nullptr,
+                           text.data(), &size) != ERROR_SUCCESS) {
+            return std::nullopt;
+        }
+        return text.substr(0, text.find(L'\0'));
+    }
+
+    // Wide text with its terminating zero, as another program writes it.
+    void PutWide(const wchar_t* name, const std::wstring& text) {
+        ASSERT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, WideKeyPath().c_str(), name, REG_SZ,
+                                    text.c_str(),
+                                    static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+    }
+
+    std::wstring WideKeyPath() const { return std::wstring(keyPath.begin(), keyPath.end()); }
 
     void PutRaw(std::string_view name, DWORD type, const std::vector<std::uint8_t>& bytes) {
         HKEY created = nullptr;
@@ -175,6 +197,39 @@ TEST_F(RegistrySettings, ValuesThatDoNotFitTheirBufferCountAsMissing) {
         PutRaw("RepeatType", type, bytes);
         EXPECT_EQ(ReadNumber(backend, "RepeatType", 1205), readBack);
         EXPECT_EQ(ReadNumber(backend, "RepeatType", 0), readBack);
+    }
+}
+
+// File names are wide text: a name the ANSI code page lacks is stored and read whole, and the
+// reading buffer counts its characters.
+TEST_F(RegistrySettings, FileNamesAreStoredAsWideText) {
+    const std::string folder = test::Utf8(u8"C:\\日本\\");
+    Settings settings;
+    ReadAllSettings(backend, protector, folder, settings);
+    settings.lastFileName = test::Utf8(u8"C:\\Macros\\日本 é.tsy");
+    WriteAllSettings(backend, protector, folder, settings);
+    EXPECT_EQ(RawWide(L"Last File Name"), L"C:\\Macros\\日本 é.tsy");
+    EXPECT_EQ(RawWide(L"Path"), L"C:\\日本\\vandrisko.exe");
+    EXPECT_EQ(ReadAllFresh().lastFileName, settings.lastFileName);
+
+    const struct {
+        std::wstring stored;
+        std::string readBack;
+    } cases[] = {
+        {std::wstring(511, L'日'),
+         [] {
+             std::string text;
+             for (int i = 0; i < 511; ++i) {
+                 text += test::Utf8(u8"日");
+             }
+             return text;
+         }()},
+        {std::wstring(512, L'日'), "Sample Macros.tsy"},
+    };
+    for (const auto& [stored, readBack] : cases) {
+        SCOPED_TRACE(stored.size());
+        PutWide(L"Last File Name", stored);
+        EXPECT_EQ(ReadAllFresh().lastFileName, readBack);
     }
 }
 

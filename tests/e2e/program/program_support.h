@@ -7,9 +7,11 @@
 #include "language/MacroText.h"
 #include "playback/ExportedExecutable.h"
 #include "store/MacroFile.h"
+#include "store/Utf8Path.h"
 #include "system/ExportWin32.h"
 #include "system/HandlesWin32.h"
 #include "system/KeyNamesWin32.h"
+#include "system/WideTextWin32.h"
 
 #include <gtest/gtest.h>
 
@@ -733,5 +735,78 @@ inline bool BringToFront(HWND window) {
     ::SetForegroundWindow(window);
     return WaitUntil([&] { return ::GetForegroundWindow() == window; });
 }
+
+// ---- Names the ANSI code page lacks
+
+// A macro file of the fixtures, copied under a UTF-8 name into `folder`; its full name.
+inline std::string CopyFixtureAs(const std::string& folder, const char* fixture,
+                                 const std::string& name) {
+    const std::string copy = folder + name;
+    fs::copy_file(fs::path(TESSALY_FIXTURES) / "macrofiles" / fixture, PathFromUtf8(copy),
+                  fs::copy_options::overwrite_existing);
+    return copy;
+}
+
+// A window's title as the wide functions read it: the ANSI form would show "?" for the characters
+// the code page lacks.
+inline std::wstring WideWindowText(HWND window) {
+    wchar_t text[512] = {};
+    ::GetWindowTextW(window, text, 512);
+    return text;
+}
+
+// A text value under HKEY_CURRENT_USER read wide, without its terminating zero.
+inline std::optional<std::wstring> WideTextValue(const char* keyPath, const char* name) {
+    const auto key = OpenKey(keyPath, KEY_QUERY_VALUE);
+    std::wstring text(1024, L'\0');
+    DWORD size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    if (!key || ::RegQueryValueExW(key->get(), WideFromUtf8(name).c_str(), nullptr, nullptr,
+                                   reinterpret_cast<BYTE*>(text.data()), &size) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    text.resize(size / sizeof(wchar_t));
+    return text.substr(0, text.find(L'\0'));
+}
+
+// A process started from a UTF-8 command line through the wide function, as the shell starts one
+// for a file whose name the ANSI code page lacks; ended when it goes, at the latest.
+class WideStart {
+  public:
+    WideStart(const std::string& commandLine, const std::string& folder) {
+        std::wstring line = WideFromUtf8(commandLine);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started{};
+        if (::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             WideFromUtf8(folder).c_str(), &startup, &started)) {
+            ::CloseHandle(started.hThread);
+            process_.reset(started.hProcess);
+            id_ = started.dwProcessId;
+        }
+    }
+    WideStart(const WideStart&) = delete;
+    WideStart& operator=(const WideStart&) = delete;
+    ~WideStart() {
+        if (process_ && ::WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT) {
+            ::TerminateProcess(process_.get(), 1);
+            ::WaitForSingleObject(process_.get(), 5000);
+        }
+    }
+
+    DWORD Id() const { return id_; }
+
+    // Whether the process ended by itself, in time, with `code`.
+    bool EndedWith(DWORD code) const {
+        DWORD exitCode = STILL_ACTIVE;
+        return process_ &&
+               ::WaitForSingleObject(
+                   process_.get(), std::chrono::milliseconds(kDeadline).count()) == WAIT_OBJECT_0 &&
+               ::GetExitCodeProcess(process_.get(), &exitCode) && exitCode == code;
+    }
+
+  private:
+    UniqueHandle process_;
+    DWORD id_ = 0;
+};
 
 } // namespace tessaly::e2e

@@ -417,5 +417,38 @@ TEST_F(Program, OnlyANormalStartTakesTheFileType) {
     RestoreKey(kOpenKey, saved);
 }
 
+// A file whose name the ANSI code page lacks, started as the shell starts a double-clicked file:
+// the window shows it, Exit saves to it, and the settings keep its name.
+TEST_F(Program, AFileNamedBeyondTheCodePageOpensAtTheStartAndExitSavesIt) {
+    const std::string file = CopyFixtureAs(folder_, "v1_0.tsy", test::Utf8(u8"日本.tsy"));
+    const WideStart program(Quoted(ProgramPath()) + " " + Quoted(file), folder_);
+    HWND window = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (window = MainWindowOf(program.Id())) != nullptr; }))
+        << "no main window";
+    EXPECT_EQ(WideWindowText(window), L"日本 - Tessaly");
+
+    ASSERT_TRUE(::PostMessageA(window, WM_COMMAND, kExitCommand, 0));
+    ASSERT_TRUE(program.EndedWith(0));
+    EXPECT_TRUE(ReadWholeFile(file).value_or("").starts_with(kCurrentHeader));
+    EXPECT_EQ(WideTextValue(kSettingsKey, "Last File Name"), WideFromUtf8(file));
+}
+
+// A second start naming such a file, as a double-click on it starts one, hands the name over
+// whole: the running window shows that file.
+TEST_F(Program, ASecondStartHandsOverAFileNamedBeyondTheCodePage) {
+    const std::string first = CopyFixture("v1_6.tsy", "first.tsy");
+    const std::string second = CopyFixtureAs(folder_, "v1_1.tsy", test::Utf8(u8"日本.tsy"));
+    const StartedProgram& running = Start(Quoted(first));
+    ASSERT_TRUE(running.Settled());
+    const HWND window = running.WaitForMainWindow();
+    ASSERT_NE(window, nullptr) << "no main window";
+
+    const WideStart later(Quoted(ProgramPath()) + " " + Quoted(second), folder_);
+    ASSERT_TRUE(later.EndedWith(0));
+    EXPECT_TRUE(WaitUntil([&] { return WideWindowText(window) == L"日本 - Tessaly"; }))
+        << WindowText(window);
+    EXPECT_TRUE(ExitsOnExitCommand(running, window));
+}
+
 } // namespace
 } // namespace tessaly
