@@ -123,6 +123,16 @@ inline MacroCollection AvailabilityRows() {
     return rows;
 }
 
+// Writes `rows` as a macro file of the current version at `path`; the path.
+inline std::string WriteMacroFile(const std::string& path, std::vector<MacroRow> rows) {
+    MacroCollection macros;
+    for (MacroRow& row : rows) {
+        macros.Append(std::move(row));
+    }
+    EXPECT_TRUE(SaveMacroFile(path, macros).ok) << path;
+    return path;
+}
+
 inline std::string FixturePath(std::string_view name) {
     return std::string(TESSALY_FIXTURES) + "/macrofiles/" + std::string(name);
 }

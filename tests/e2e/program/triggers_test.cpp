@@ -1,6 +1,7 @@
 // The running program end to end: a macro recorded through the Macro Wizard plays back by its hot
 // key, a typed key sequence replaces itself with its macro, and a window coming to the front
 // starts its macro.
+#include "mainwnd/TrayIconWin32.h"
 #include "program_support.h"
 #include "resources/resource.h"
 
@@ -202,7 +203,7 @@ TEST_F(Triggers, TheTrayMenuLeavesTheTriggersArmed) {
     // "&Disable all macros", then "&Enable all macros", chosen by their underlined letters from
     // the menu the shell asks for with the icon's message.
     for (const WORD letter : {'D', 'E'}) {
-        ::PostMessageA(window, WM_USER + 1, 128, WM_RBUTTONDOWN);
+        ::PostMessageA(window, MSG_TRAY_NOTIFY, kTrayIconId, WM_RBUTTONDOWN);
         HWND menu = nullptr;
         ASSERT_TRUE(WaitUntil([&] { return (menu = PopupMenuOf(program.Id())) != nullptr; }));
         ::PostMessageA(menu, WM_CHAR, static_cast<WPARAM>(letter + ('a' - 'A')), 0);
