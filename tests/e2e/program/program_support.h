@@ -682,6 +682,12 @@ inline void ClickAt(POINT point, bool right = false) {
     ::SendInput(2, clicks, sizeof(INPUT));
 }
 
+inline POINT CentreOf(HWND window) {
+    RECT bounds{};
+    ::GetWindowRect(window, &bounds);
+    return {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+}
+
 // Clicks at `point` inside `window` until it is in front: a click that comes while a menu is
 // still closing is not taken.
 inline bool ClickIntoFront(HWND window, POINT point) {

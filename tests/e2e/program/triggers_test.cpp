@@ -159,9 +159,13 @@ TEST_F(Triggers, TheTrayMenuLeavesTheTriggersArmed) {
     StartTarget();
     const HWND target = WindowTitled(kTargetTitle);
     const StartedProgram& program =
-        Start("/m " + Quoted(WriteMacros("tray menu.tsy", TypingRow("Ctrl + F5", "armed"))));
-    const HWND window = StartArmed(program, VK_F5);
+        Start(Quoted(WriteMacros("tray menu.tsy", TypingRow("Ctrl + F5", "armed"))));
+    ASSERT_TRUE(program.Settled());
+    const HWND window = program.WaitForMainWindow();
     ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ClickIntoFront(window, CentreOf(window)));
+    ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_ACTIVATE_HIDE, BN_CLICKED), 0);
+    ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F5); })) << "Activate Hot Keys & Hide";
     const std::optional<POINT> icon = TrayIconPoint();
     ASSERT_TRUE(icon.has_value()) << "no notification area";
 
