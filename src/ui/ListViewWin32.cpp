@@ -55,14 +55,14 @@ ColumnFitter::~ColumnFitter() {
     }
 }
 
-void ColumnFitter::Fit(int column, std::string_view text) {
+void ColumnFitter::Fit(int column, std::string_view text, int extra) {
     SIZE size{};
     ::GetTextExtentPoint32A(dc_, text.data(), static_cast<int>(text.size()), &size);
     const auto index = static_cast<size_t>(column);
     if (wanted_.size() <= index) {
         wanted_.resize(index + 1, 0);
     }
-    wanted_[index] = std::max(wanted_[index], static_cast<int>(size.cx) + margin_);
+    wanted_[index] = std::max(wanted_[index], static_cast<int>(size.cx) + margin_ + extra);
 }
 
 std::optional<size_t> SelectedLine(HWND list) {

@@ -27,7 +27,8 @@ class ColumnFitter {
     ColumnFitter(const ColumnFitter&) = delete;
     ColumnFitter& operator=(const ColumnFitter&) = delete;
 
-    void Fit(int column, std::string_view text);
+    // `extra` is what the column holds beside the text (a picture).
+    void Fit(int column, std::string_view text, int extra = 0);
 
   private:
     HWND list_;

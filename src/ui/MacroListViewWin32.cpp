@@ -11,18 +11,22 @@ namespace tessaly {
 
 namespace {
 
+constexpr int kPictureSize = 16;
+// What the list leaves beside a row's picture.
+constexpr int kPictureMargin = 6;
+
 // The row pictures, in the order of RowImage.
 constexpr std::array kRowIcons = {IDI_MACRO_ENABLED, IDI_MACRO_DISABLED, IDI_SECURE_ENABLED,
                                   IDI_SECURE_DISABLED};
 
 // The list owns its image list and destroys it with itself.
 void AddRowPictures(HWND list) {
-    const HIMAGELIST images =
-        ::ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, static_cast<int>(kRowIcons.size()), 0);
+    const HIMAGELIST images = ::ImageList_Create(kPictureSize, kPictureSize, ILC_COLOR32 | ILC_MASK,
+                                                 static_cast<int>(kRowIcons.size()), 0);
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
     for (const int iconId : kRowIcons) {
-        const UniqueIcon icon(static_cast<HICON>(
-            ::LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON, 16, 16, 0)));
+        const UniqueIcon icon(static_cast<HICON>(::LoadImageW(
+            instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON, kPictureSize, kPictureSize, 0)));
         ::ImageList_AddIcon(images, icon.get());
     }
     ListView_SetImageList(list, images, LVSIL_SMALL);
@@ -36,17 +40,20 @@ void CMacroListView::Attach(HWND list, bool pictures) {
     AddColumns(list_, kMacroColumnHeaders);
     if (pictures) {
         AddRowPictures(list_);
+        pictureWidth_ = kPictureSize + kPictureMargin;
     }
 }
 
-// Columns fit the full trigger texts, so that showing secure macros never cuts one.
+// Columns fit the full trigger texts, so that showing secure macros never cuts one; the first
+// column also holds the row's picture, when the list shows them.
 void CMacroListView::ShowRows(size_t first) {
     ListView_SetItemCountEx(list_, static_cast<int>(macros_.Size()), LVSICF_NOSCROLL);
     {
         ColumnFitter fitter(list_);
         for (size_t row = first; row < macros_.Size(); ++row) {
             for (int column = 0; column < static_cast<int>(kMacroColumnHeaders.size()); ++column) {
-                fitter.Fit(column, ColumnText(macros_.Row(row), column));
+                fitter.Fit(column, ColumnText(macros_.Row(row), column),
+                           column == 0 ? pictureWidth_ : 0);
             }
         }
     }

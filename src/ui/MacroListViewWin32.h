@@ -46,6 +46,7 @@ class CMacroListView {
   private:
     const MacroCollection& macros_;
     HWND list_ = nullptr;
+    int pictureWidth_ = 0;
     bool secureHidden_ = true;
 };
 

@@ -27,13 +27,7 @@ class MacroDocument : public ::testing::Test {
     std::string PathOf(std::string_view name) const { return (folder_ / name).string(); }
 
     std::string Write(std::string_view name, std::vector<MacroRow> rows) const {
-        MacroCollection macros;
-        for (MacroRow& row : rows) {
-            macros.Append(std::move(row));
-        }
-        const std::string path = PathOf(name);
-        EXPECT_TRUE(SaveMacroFile(path, macros).ok);
-        return path;
+        return test::WriteMacroFile(PathOf(name), std::move(rows));
     }
 
     fs::path folder_;

@@ -123,6 +123,16 @@ inline MacroCollection AvailabilityRows() {
     return rows;
 }
 
+// Writes `rows` as a macro file of the current version at `path`; the path.
+inline std::string WriteMacroFile(const std::string& path, std::vector<MacroRow> rows) {
+    MacroCollection macros;
+    for (MacroRow& row : rows) {
+        macros.Append(std::move(row));
+    }
+    EXPECT_TRUE(SaveMacroFile(path, macros).ok) << path;
+    return path;
+}
+
 // A UTF-8 literal as the program keeps file names: in a std::string.
 inline std::string Utf8(std::u8string_view text) {
     return {text.begin(), text.end()};

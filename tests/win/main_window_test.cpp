@@ -15,6 +15,7 @@
 #include "system/SettingsRegistryWin32.h"
 #include "ui/DialogWin32.h"
 #include "ui/ShowOnceWin32.h"
+#include "wait_support.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -76,13 +77,7 @@ class MainWindow : public ::testing::Test {
     }
 
     std::string WriteMacros(const std::string& name, std::vector<MacroRow> rows) {
-        MacroCollection macros;
-        for (MacroRow& row : rows) {
-            macros.Append(std::move(row));
-        }
-        const std::string path = folder_ + name;
-        EXPECT_TRUE(SaveMacroFile(path, macros).ok);
-        return path;
+        return test::WriteMacroFile(folder_ + name, std::move(rows));
     }
 
     CMainDlg& Open(const std::string& file) {
@@ -536,7 +531,8 @@ template <typename Action> MenuSeen MenuShownBy(Action action, char choose = 0) 
 }
 
 MenuSeen RightClickTrayIcon(HWND window) {
-    return MenuShownBy([&] { ::SendMessageW(window, WM_USER + 1, 128, WM_RBUTTONDOWN); });
+    return MenuShownBy(
+        [&] { ::SendMessageW(window, MSG_TRAY_NOTIFY, kTrayIconId, WM_RBUTTONDOWN); });
 }
 
 TEST_F(MainWindow, TheTrayMenuFollowsTheModeAndTheMacrosStates) {
@@ -784,23 +780,6 @@ TEST_F(MainWindow, KeysAreReportedOnlyWhileAnAlphaMacroIsArmed) {
     EXPECT_FALSE(reports.Saw('T'));
 }
 
-// Lets the window handle what was posted to it until `done` holds.
-template <typename Condition> bool PumpUntil(Condition done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        ::Sleep(20);
-    }
-    return true;
-}
-
 TEST_F(MainWindow, AMenuMacrosChoiceRunsAsItsOwnHotKeyWould) {
     const fs::path marker = fs::path(folder_) / "launched.txt";
     CMacroMenu menu{"Daily", {{"&Notes", "Ctrl + F9", "notes"}}};
@@ -812,7 +791,7 @@ TEST_F(MainWindow, AMenuMacrosChoiceRunsAsItsOwnHotKeyWould) {
         MenuShownBy([&] { ::SendMessageW(window_->Handle(), WM_HOTKEY, 0, 0); }, 'n');
     ASSERT_TRUE(seen.shown);
     EXPECT_TRUE(seen.items.contains(ID_MENU_TITLE));
-    EXPECT_TRUE(PumpUntil([&] { return fs::exists(marker); }))
+    EXPECT_TRUE(test::WaitUntil([&] { return fs::exists(marker); }))
         << "the chosen Program macro did not run";
 }
 
@@ -870,8 +849,9 @@ TEST_F(MainWindow, ATypedSequenceStartsItsMacro) {
     for (const WORD key : {'X', 'Y', 'Z'}) {
         Type(key);
     }
-    EXPECT_TRUE(PumpUntil([&] { return fs::exists(marker); })) << "typing xyz started nothing";
-    EXPECT_TRUE(PumpUntil([&] { return ControlText(edit) == "ab"; }))
+    EXPECT_TRUE(test::WaitUntil([&] { return fs::exists(marker); }))
+        << "typing xyz started nothing";
+    EXPECT_TRUE(test::WaitUntil([&] { return ControlText(edit) == "ab"; }))
         << "left in the field: " << ControlText(edit);
 }
 
@@ -883,7 +863,7 @@ TEST_F(MainWindow, AWindowComingToTheFrontStartsItsMacro) {
                                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
                                                nullptr, nullptr, nullptr, nullptr));
     ::SetForegroundWindow(front.get());
-    EXPECT_TRUE(PumpUntil([&] { return fs::exists(marker); }))
+    EXPECT_TRUE(test::WaitUntil([&] { return fs::exists(marker); }))
         << "the window in front started nothing";
 }
 

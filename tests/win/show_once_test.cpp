@@ -95,28 +95,29 @@ TEST_F(ShowOnce, LongTextGrowsTheBoxAndKeepsTheControlsBelowIt) {
     EXPECT_LE(ok.bottom, longFrame.bottom);
 }
 
-TEST_F(ShowOnce, ClosedWithTheBoxClearedItAppearsAgain) {
-    Answer cleared{false, IDOK};
-    EXPECT_EQ(ShowAnswering(profile_, cleared), 1);
-    EXPECT_EQ(Stored("IntroMsg"), 1);
-    Answer again{false, IDOK};
-    EXPECT_EQ(ShowAnswering(profile_, again), 1);
-}
-
-TEST_F(ShowOnce, CheckedAndOkItNeverAppearsAgain) {
-    Answer checked{true, IDOK};
-    EXPECT_EQ(ShowAnswering(profile_, checked), 1);
-    EXPECT_EQ(Stored("IntroMsg"), 0);
-    EXPECT_EQ(Stored("ShowMsgs"), 0);
-    Answer never{false, IDOK};
-    EXPECT_EQ(ShowAnswering(profile_, never), 0);
-}
-
-TEST_F(ShowOnce, CheckedButClosedByTheCloseBoxKeepsTheMessage) {
-    Answer closed{true, IDCANCEL};
-    EXPECT_EQ(ShowAnswering(profile_, closed), 1);
-    EXPECT_EQ(Stored("ShowMsgs"), 0);
-    EXPECT_EQ(Stored("IntroMsg"), -1);
+// What the user's answer makes of the next time: the message stays away only when the box was
+// checked and OK pressed; the close box keeps the message, though it remembers the box.
+TEST_F(ShowOnce, TheAnswerDecidesWhetherTheMessageAppearsAgain) {
+    const struct {
+        const char* name;
+        Answer first;
+        int storedSwitch; // "IntroMsg", -1 when not written
+        int storedBox;    // "ShowMsgs"
+        int shownAgain;
+    } cases[] = {
+        {"cleared, OK", {false, IDOK}, 1, 1, 1},
+        {"checked, OK", {true, IDOK}, 0, 0, 0},
+        {"checked, close box", {true, IDCANCEL}, -1, 0, 1},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(profile_);
+        EXPECT_EQ(ShowAnswering(profile_, c.first), 1);
+        EXPECT_EQ(Stored("IntroMsg"), c.storedSwitch);
+        EXPECT_EQ(Stored("ShowMsgs"), c.storedBox);
+        Answer next{false, IDOK};
+        EXPECT_EQ(ShowAnswering(profile_, next), c.shownAgain);
+    }
 }
 
 TEST(ApplicationProfile, LivesInTheUsersApplicationData) {

@@ -2,6 +2,7 @@
 // list, and input sent as the user's.
 #pragma once
 
+#include "../win/wait_support.h"
 #include "hooks/HookApi.h"
 
 #include <chrono>
@@ -11,9 +12,7 @@
 
 namespace tessaly::hooktest {
 
-// Waits for the window system and other processes are bounded by this, so a broken hook fails
-// the test instead of hanging it.
-inline constexpr auto kPatience = std::chrono::seconds(20);
+using test::kPatience;
 
 struct Posted {
     UINT message;
@@ -44,31 +43,22 @@ class MainWindowStandIn {
 
     // Pumps messages until a received message satisfies `done`, or the patience runs out.
     bool PumpUntil(const std::function<bool(const Posted&)>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
         size_t checked = 0;
-        while (std::chrono::steady_clock::now() < deadline) {
-            Pump();
+        return test::WaitUntil([&] {
+            test::PumpMessages();
             for (; checked < received_.size(); ++checked) {
                 if (done(received_[checked])) {
                     return true;
                 }
             }
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        }
-        return false;
+            return false;
+        });
     }
     bool PumpUntilStopped() {
         return PumpUntil([](const Posted& p) { return p.message == MSG_PLAYBACK_STOPPED; });
     }
     // Pumps messages for the given time, for messages that must not come.
-    void PumpFor(std::chrono::milliseconds time) {
-        const auto deadline = std::chrono::steady_clock::now() + time;
-        while (std::chrono::steady_clock::now() < deadline) {
-            Pump();
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
-        Pump();
-    }
+    void PumpFor(std::chrono::milliseconds time) { test::PumpFor(time); }
     std::vector<Posted> Only(UINT message) const {
         std::vector<Posted> result;
         for (const Posted& p : received_) {
@@ -80,14 +70,6 @@ class MainWindowStandIn {
     }
 
   private:
-    static void Pump() {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-    }
-
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* self =
             reinterpret_cast<MainWindowStandIn*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
@@ -150,14 +132,7 @@ inline bool HasKey(const std::vector<HookEvent>& records, uint32_t message, int 
 
 // Waits until the list holds a `message` event of `key`, or the patience runs out.
 inline bool WaitForRecordedKey(RecordedList& recorded, uint32_t message, int key) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!HasKey(recorded.Copy(), message, key)) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        ::Sleep(20);
-    }
-    return true;
+    return test::WaitUntil([&] { return HasKey(recorded.Copy(), message, key); });
 }
 
 } // namespace tessaly::hooktest

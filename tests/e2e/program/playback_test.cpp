@@ -162,16 +162,16 @@ TEST_F(Playback, PauseAndEnterDataHandBackToTheUserAndTheMacroGoesOn) {
     RECT bounds{};
     ::GetWindowRect(pause, &bounds);
     EXPECT_EQ(std::pair(bounds.left, bounds.top), std::pair(100L, 200L));
-    EXPECT_EQ(ControlText(pause, 1174), "Wait here");
+    EXPECT_EQ(ControlText(pause, IDC_PAUSE_MESSAGE), "Wait here");
     ::PostMessageA(pause, WM_COMMAND, IDOK, 0);
 
     HWND enterData = nullptr;
     ASSERT_TRUE(WaitUntil(
         [&] { return (enterData = DialogTitled(program.Id(), "Enter your data")) != nullptr; }));
     EXPECT_TRUE(Typed("ab"));
-    EXPECT_EQ(ControlText(enterData, 1105), "Your name");
+    EXPECT_EQ(ControlText(enterData, IDC_PROMPT), "Your name");
     // The entered text is macro text: its tags are keys.
-    ::SetDlgItemTextA(enterData, 1221, "d<Shift Down>e<Shift Up>\r\n");
+    ::SetDlgItemTextA(enterData, IDC_DATA, "d<Shift Down>e<Shift Up>\r\n");
     ::PostMessageA(enterData, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(Typed("abdE\rc"));
 
@@ -287,7 +287,8 @@ TEST_F(Playback, AProgramMacroReportsAMissingEntryAndOpensTheNextOne) {
     HWND error = nullptr;
     ASSERT_TRUE(
         WaitUntil([&] { return (error = DialogTitled(program.Id(), "Error")) != nullptr; }));
-    EXPECT_EQ(ControlText(error, 0xFFFF), "The specified file (" + missing + ") was not found.");
+    EXPECT_EQ(ControlText(error, kMessageBoxText),
+              "The specified file (" + missing + ") was not found.");
     ::PostMessageA(error, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(WaitUntil([&] { return WindowTitled(opened) != nullptr; }))
         << "the entry after the missing one was not opened";
@@ -328,19 +329,39 @@ TEST_F(Playback, AMenuMacroPlaysTheChosenEntryAndEscapeChoosesNothing) {
     }
 }
 
-TEST_F(Playback, RunModePlaysWhileAnotherInstanceRunsAndLeavesItAlone) {
+// A run-mode start plays from its own file while another instance runs, or says that the file
+// has no macro under its trigger, and leaves everything else as it was: no hand-off, no saved
+// file, no written settings, the running instance with its file and its triggers.
+TEST_F(Playback, RunModeBesideARunningInstanceTouchesNothingElse) {
     StartTarget();
     const std::string running = WriteMacros("running.tsy", TypingRow("Ctrl + F6", "no"));
-    const std::string file = WriteMacros("run.tsy", TypingRow("Ctrl + F5", "run"));
+    const std::string played = WriteMacros("run.tsy", TypingRow("Ctrl + F5", "run"));
+    const std::string playedBefore = FileBytes(played);
     const StartedProgram& first = Start("/m " + Quoted(running));
     const HWND window = StartArmed(first, VK_F6);
     ASSERT_NE(window, nullptr);
     const std::string title = WindowText(window);
+    const std::optional<RegistryValues> settingsBefore = ReadKey(kSettingsKey);
+    ASSERT_TRUE(settingsBefore.has_value());
 
-    const StartedProgram& run = Start("-r\"Ctrl + F5\" " + Quoted(file));
+    const StartedProgram& run = Start("-r\"Ctrl + F5\" " + Quoted(played));
     EXPECT_TRUE(Typed("run"));
     EXPECT_TRUE(run.EndsWith(0));
-    // Nothing was handed to the running instance: it keeps its file and its triggers.
+
+    const StartedProgram& missing = Start("-r\"Ctrl + Shift + F12\" " + Quoted(played));
+    HWND error = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (error = DialogTitled(missing.Id(), "Error")) != nullptr; }))
+        << "no error box for a trigger the file does not have";
+    EXPECT_EQ(ControlText(error, kMessageBoxText),
+              "Unable to locate the hotkey (Ctrl + Shift + F12)");
+    ::PostMessageA(error, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(missing.EndsWith(0));
+
+    EXPECT_EQ(FileBytes(played), playedBefore);
+    EXPECT_EQ(ReadKey(kSettingsKey), settingsBefore);
+    EXPECT_EQ(::GetFileAttributesA(HandOffFilePath().c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(InstanceRunning());
+    EXPECT_TRUE(Answers(window));
     EXPECT_EQ(WindowText(window), title);
     EXPECT_TRUE(HotKeyTaken(VK_F6));
     EXPECT_TRUE(ExitsOnExitCommand(first, window));

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "../../native/store_test_support.h"
+#include "../../win/wait_support.h"
 #include "language/MacroText.h"
 #include "playback/ExportedExecutable.h"
+#include "resources/resource.h"
 #include "store/MacroFile.h"
 #include "store/Utf8Path.h"
 #include "system/ExportWin32.h"
@@ -41,8 +43,8 @@ namespace tessaly::e2e {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-constexpr WPARAM kExitCommand = 32777;
-constexpr WPARAM kAutoStartCommand = 32788;
+// The text of a message box: Windows' own number for it, not one of the program's.
+constexpr int kMessageBoxText = 0xFFFF;
 
 constexpr char kSettingsKey[] = "Software\\Ondrevo\\Tessaly";
 constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
@@ -52,8 +54,8 @@ constexpr char kCurrentHeader[] = "Vandrisko 5.0, Data Stream Version 1.6";
 constexpr char kMainWindowSuffix[] = " - Tessaly";
 constexpr char kDialogClass[] = "#32770";
 
-// Every wait for the program ends here; a first start in a fresh Wine prefix takes about 10 s.
-constexpr auto kDeadline = 20s;
+using test::kPatience;
+using test::WaitUntil;
 
 inline std::string WindowsPath(std::string path) {
     std::ranges::replace(path, '/', '\\');
@@ -70,35 +72,6 @@ inline std::string FolderOf(const std::string& path) {
 
 inline std::string Quoted(const std::string& text) {
     return '"' + text + '"';
-}
-
-// Keeps this thread's own windows answering while it waits: the program activates and
-// deactivates them when it comes to the front.
-inline void PumpMessages() {
-    MSG message;
-    while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageA(&message);
-    }
-}
-
-template <typename Condition>
-bool WaitUntilFor(std::chrono::steady_clock::duration limit, Condition condition) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        if (condition()) {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() >= end) {
-            return false;
-        }
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        PumpMessages();
-    }
-}
-
-template <typename Condition> bool WaitUntil(Condition condition) {
-    return WaitUntilFor(kDeadline, condition);
 }
 
 inline std::string WindowText(HWND window) {
@@ -337,7 +310,7 @@ class StartedProgram {
     // The start is over: the main window's initialisation has run and the program waits for
     // input.
     bool Settled() const {
-        return ::WaitForInputIdle(process_.get(), std::chrono::milliseconds(kDeadline).count()) ==
+        return ::WaitForInputIdle(process_.get(), std::chrono::milliseconds(kPatience).count()) ==
                0;
     }
 
@@ -350,7 +323,7 @@ class StartedProgram {
     ::testing::AssertionResult EndsWith(DWORD expectedCode) const {
         if (!WaitUntil([&] { return !Running(); })) {
             return ::testing::AssertionFailure()
-                   << "process " << id_ << " still runs after " << kDeadline.count() << " s";
+                   << "process " << id_ << " still runs after " << kPatience.count() << " s";
         }
         DWORD code = 0;
         ::GetExitCodeProcess(process_.get(), &code);
@@ -465,7 +438,7 @@ class Program : public ::testing::Test {
 // Exit from the menu: the program saves and ends by itself with code 0.
 inline ::testing::AssertionResult ExitsOnExitCommand(const StartedProgram& program,
                                                      HWND mainWindow) {
-    if (!::PostMessageA(mainWindow, WM_COMMAND, kExitCommand, 0)) {
+    if (!::PostMessageA(mainWindow, WM_COMMAND, ID_FILE_EXIT, 0)) {
         return ::testing::AssertionFailure() << "the main window is gone";
     }
     return program.EndsWith(0);
@@ -584,13 +557,7 @@ class Playback : public Program {
     }
 
     std::string WriteMacros(const std::string& name, std::vector<MacroRow> rows) {
-        MacroCollection macros;
-        for (MacroRow& row : rows) {
-            macros.Append(std::move(row));
-        }
-        const std::string path = folder_ + name;
-        EXPECT_TRUE(SaveMacroFile(path, macros).ok);
-        return path;
+        return test::WriteMacroFile(folder_ + name, std::move(rows));
     }
 
     // The program that receives the macros, with another window in front of it.
@@ -717,14 +684,20 @@ inline void ClickAt(POINT point, bool right = false) {
     ::SendInput(2, clicks, sizeof(INPUT));
 }
 
+inline POINT CentreOf(HWND window) {
+    RECT bounds{};
+    ::GetWindowRect(window, &bounds);
+    return {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+}
+
 // Clicks at `point` inside `window` until it is in front: a click that comes while a menu is
 // still closing is not taken.
 inline bool ClickIntoFront(HWND window, POINT point) {
-    const auto end = std::chrono::steady_clock::now() + kDeadline;
+    const auto end = std::chrono::steady_clock::now() + kPatience;
     while (std::chrono::steady_clock::now() < end) {
         ClickAt(point);
-        if (WaitUntilFor(std::chrono::milliseconds(500),
-                         [&] { return ::GetForegroundWindow() == window; })) {
+        if (WaitUntil([&] { return ::GetForegroundWindow() == window; },
+                      std::chrono::milliseconds(500))) {
             return true;
         }
     }
@@ -800,7 +773,7 @@ class WideStart {
         DWORD exitCode = STILL_ACTIVE;
         return process_ &&
                ::WaitForSingleObject(
-                   process_.get(), std::chrono::milliseconds(kDeadline).count()) == WAIT_OBJECT_0 &&
+                   process_.get(), std::chrono::milliseconds(kPatience).count()) == WAIT_OBJECT_0 &&
                ::GetExitCodeProcess(process_.get(), &exitCode) && exitCode == code;
     }
 

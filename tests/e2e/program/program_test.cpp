@@ -255,39 +255,6 @@ TEST_F(Program, WhileHiddenItWaitsInTheTrayAndAClickBringsItBack) {
     EXPECT_TRUE(ExitsOnExitCommand(program, window));
 }
 
-// A run-mode start plays from its own file while another instance runs, and leaves everything
-// else as it was: no hand-off, no saved file, no written settings.
-TEST_F(Program, RunModeBesideARunningInstanceTouchesNothing) {
-    const std::string first = CopyFixture("v1_6.tsy", "running.tsy");
-    const std::string played = CopyFixture("v1_0.tsy", "played.tsy");
-    const std::string playedBefore = FileBytes(played);
-    const StartedProgram& running = Start(Quoted(first));
-    ASSERT_TRUE(running.Settled());
-    const HWND window = running.WaitForMainWindow();
-    ASSERT_NE(window, nullptr) << "no main window";
-    const std::optional<RegistryValues> settingsBefore = ReadKey(kSettingsKey);
-    ASSERT_TRUE(settingsBefore.has_value());
-
-    const StartedProgram& run = Start("-r\"Ctrl + Shift + F12\" " + Quoted(played));
-    HWND error = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (error = DialogTitled(run.Id(), "Error")) != nullptr; }))
-        << "no error box for a trigger the file does not have";
-    char text[256] = {};
-    ::GetDlgItemTextA(error, 0xFFFF, text, sizeof text);
-    EXPECT_STREQ(text, "Unable to locate the hotkey (Ctrl + Shift + F12)");
-    ::PostMessageA(error, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(run.EndsWith(0));
-
-    EXPECT_EQ(FileBytes(played), playedBefore);
-    EXPECT_EQ(ReadKey(kSettingsKey), settingsBefore);
-    EXPECT_EQ(::GetFileAttributesA(HandOffFilePath().c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_TRUE(InstanceRunning());
-    EXPECT_TRUE(Answers(window));
-    EXPECT_TRUE(::IsWindowVisible(window));
-    EXPECT_EQ(WindowText(window), "running - Tessaly");
-    EXPECT_TRUE(ExitsOnExitCommand(running, window));
-}
-
 // The end of the session saves as Exit does, and the program goes on with everything it had.
 TEST_F(Program, SessionEndSavesLikeExitAndKeepsWorking) {
     DeleteKey(kSettingsKey);
@@ -333,14 +300,14 @@ TEST_P(AutoStart, TogglesTheRunValue) {
     const HWND window = started.WaitForMainWindow();
     ASSERT_NE(window, nullptr) << "no main window";
 
-    ASSERT_TRUE(::PostMessageA(window, WM_COMMAND, kAutoStartCommand, 0));
+    ASSERT_TRUE(::PostMessageA(window, WM_COMMAND, ID_OPTIONS_AUTOSTART, 0));
     std::optional<RegistryValue> value;
     ASSERT_TRUE(WaitUntil([&] { return (value = ReadValue(kRunKey, kRunValueName)).has_value(); }))
         << "no Run value written";
     EXPECT_EQ(value->type, static_cast<DWORD>(REG_SZ));
     EXPECT_EQ(value->Text(), (GetParam().quoted ? Quoted(program) : program) + " /m");
 
-    ASSERT_TRUE(::PostMessageA(window, WM_COMMAND, kAutoStartCommand, 0));
+    ASSERT_TRUE(::PostMessageA(window, WM_COMMAND, ID_OPTIONS_AUTOSTART, 0));
     EXPECT_TRUE(WaitUntil([&] { return !ReadValue(kRunKey, kRunValueName).has_value(); }))
         << "the Run value stays";
     EXPECT_TRUE(ExitsOnExitCommand(started, window));
@@ -383,7 +350,7 @@ TEST_F(Program, RunModeWithoutATriggerSaysSoAndEnds) {
     ASSERT_TRUE(WaitUntil([&] { return (error = DialogTitled(run.Id(), "Error")) != nullptr; }))
         << "no error box for a run without a trigger";
     char text[256] = {};
-    ::GetDlgItemTextA(error, 0xFFFF, text, sizeof text);
+    ::GetDlgItemTextA(error, kMessageBoxText, text, sizeof text);
     EXPECT_STREQ(text, "Unable to locate the hotkey");
     ::PostMessageA(error, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(run.EndsWith(0));
@@ -427,7 +394,7 @@ TEST_F(Program, AFileNamedBeyondTheCodePageOpensAtTheStartAndExitSavesIt) {
         << "no main window";
     EXPECT_EQ(WideWindowText(window), L"日本 - Tessaly");
 
-    ASSERT_TRUE(::PostMessageA(window, WM_COMMAND, kExitCommand, 0));
+    ASSERT_TRUE(::PostMessageA(window, WM_COMMAND, ID_FILE_EXIT, 0));
     ASSERT_TRUE(program.EndedWith(0));
     EXPECT_TRUE(ReadWholeFile(file).value_or("").starts_with(kCurrentHeader));
     EXPECT_EQ(WideTextValue(kSettingsKey, "Last File Name"), WideFromUtf8(file));

@@ -1,6 +1,7 @@
 // The running program end to end: a macro recorded through the Macro Wizard plays back by its hot
 // key, a typed key sequence replaces itself with its macro, and a window coming to the front
 // starts its macro.
+#include "mainwnd/TrayIconWin32.h"
 #include "program_support.h"
 #include "resources/resource.h"
 
@@ -158,9 +159,13 @@ TEST_F(Triggers, TheTrayMenuLeavesTheTriggersArmed) {
     StartTarget();
     const HWND target = WindowTitled(kTargetTitle);
     const StartedProgram& program =
-        Start("/m " + Quoted(WriteMacros("tray menu.tsy", TypingRow("Ctrl + F5", "armed"))));
-    const HWND window = StartArmed(program, VK_F5);
+        Start(Quoted(WriteMacros("tray menu.tsy", TypingRow("Ctrl + F5", "armed"))));
+    ASSERT_TRUE(program.Settled());
+    const HWND window = program.WaitForMainWindow();
     ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ClickIntoFront(window, CentreOf(window)));
+    ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_ACTIVATE_HIDE, BN_CLICKED), 0);
+    ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F5); })) << "Activate Hot Keys & Hide";
     const std::optional<POINT> icon = TrayIconPoint();
     ASSERT_TRUE(icon.has_value()) << "no notification area";
 
@@ -202,7 +207,7 @@ TEST_F(Triggers, TheTrayMenuLeavesTheTriggersArmed) {
     // "&Disable all macros", then "&Enable all macros", chosen by their underlined letters from
     // the menu the shell asks for with the icon's message.
     for (const WORD letter : {'D', 'E'}) {
-        ::PostMessageA(window, WM_USER + 1, 128, WM_RBUTTONDOWN);
+        ::PostMessageA(window, MSG_TRAY_NOTIFY, kTrayIconId, WM_RBUTTONDOWN);
         HWND menu = nullptr;
         ASSERT_TRUE(WaitUntil([&] { return (menu = PopupMenuOf(program.Id())) != nullptr; }));
         ::PostMessageA(menu, WM_CHAR, static_cast<WPARAM>(letter + ('a' - 'A')), 0);
