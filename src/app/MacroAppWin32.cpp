@@ -9,7 +9,6 @@
 
 #include <commctrl.h>
 #include <objbase.h>
-#include <winsock.h>
 
 namespace tessaly {
 namespace {
@@ -20,9 +19,6 @@ constexpr int kStartHidden = 1;
 class RuntimeLibraries {
   public:
     RuntimeLibraries() {
-        WSADATA sockets{};
-        ::WSAStartup(MAKEWORD(1, 1), &sockets);
-        richEdit_.reset(::LoadLibraryA("riched20.dll"));
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
         ::InitCommonControlsEx(&controls);
         comStarted_ = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
@@ -33,11 +29,9 @@ class RuntimeLibraries {
         if (comStarted_) {
             ::CoUninitialize();
         }
-        ::WSACleanup();
     }
 
   private:
-    UniqueModule richEdit_;
     bool comStarted_ = false;
 };
 

@@ -2,6 +2,7 @@
 // notifications, with its settings under a key of the test's own.
 #include "../native/store_test_support.h"
 #include "hooks/HookApi.h"
+#include "keyboard_support.h"
 #include "mainwnd/MainDlgWin32.h"
 #include "mainwnd/ShellIntegrationWin32.h"
 #include "modal_script_support.h"
@@ -742,17 +743,6 @@ class KeyReports {
     std::vector<WPARAM> keys_;
 };
 
-void Type(WORD key) {
-    INPUT inputs[2] = {};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-        input.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
-    }
-    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    ::SendInput(2, inputs, sizeof(INPUT));
-}
-
 MacroRow AlphaRow(const std::string& sequence, const std::string& description) {
     MacroRow row = KeystrokeRow(sequence, description);
     row.record.triggerKind = kTriggerAlpha;
@@ -764,18 +754,18 @@ TEST_F(MainWindow, KeysAreReportedOnlyWhileAnAlphaMacroIsArmed) {
     const std::string alpha = WriteMacros("alpha.tsy", {AlphaRow("xyz", "typed")});
     Open(alpha);
     KeyReports reports(window_->Handle());
-    Type('R'); // not armed yet
+    test::PressKey('R'); // not armed yet
     Command(IDC_ACTIVATE_HIDE);
-    Type('S');
+    test::PressKey('S');
     ASSERT_TRUE(reports.WaitForRelease('S'));
     EXPECT_FALSE(reports.Saw('R'));
 
     // Without an Alpha-Macro, hot-key mode leaves the keys alone.
     Command(ID_FILE_NEW);
-    Type('T');
+    test::PressKey('T');
     window_->OpenMacroFile(alpha);
     Command(IDC_ACTIVATE_HIDE);
-    Type('U');
+    test::PressKey('U');
     ASSERT_TRUE(reports.WaitForRelease('U'));
     EXPECT_FALSE(reports.Saw('T'));
 }
@@ -847,7 +837,7 @@ TEST_F(MainWindow, ATypedSequenceStartsItsMacro) {
     ::SetFocus(edit);
     ::SendMessageA(edit, EM_SETSEL, 2, 2);
     for (const WORD key : {'X', 'Y', 'Z'}) {
-        Type(key);
+        test::PressKey(key);
     }
     EXPECT_TRUE(test::WaitUntil([&] { return fs::exists(marker); }))
         << "typing xyz started nothing";
@@ -919,8 +909,8 @@ TEST_F(MainWindow, AddRecordsUntilTheStopKeyAndSavesTheNewMacro) {
               [&](HWND sheet) {
                   ::SendDlgItemMessageW(CurrentPage(sheet), IDC_RECORD, BM_CLICK, 0, 0);
                   hiddenWhileRecording = !::IsWindowVisible(sheet);
-                  Type('Q');
-                  Type(VK_PAUSE);
+                  test::PressKey('Q');
+                  test::PressKey(VK_PAUSE);
               })
         .Then("Record a macro", [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
         .Then("Enter a description", [](HWND sheet) {
@@ -1037,7 +1027,7 @@ TEST_F(MainWindow, AnInterruptedRecordingKeepsWhatWasRecorded) {
         .Then("Record a macro",
               [&](HWND sheet) {
                   ::SendDlgItemMessageW(CurrentPage(sheet), IDC_RECORD, BM_CLICK, 0, 0);
-                  Type('Q');
+                  test::PressKey('Q');
                   ::PostMessageW(window_->Handle(), WM_CANCELJOURNAL, 0, 0);
               })
         .Then("Vandrisko",

@@ -362,7 +362,7 @@ TEST_F(HookLibraries, RecordsTheUsersInputButNotItsOwn) {
     move.mi.dx = 32768;
     move.mi.dy = 32768;
     move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
-    Send({UserKey('C', false), UserKey('C', true), move});
+    SendInputs({KeyInput('C', false), KeyInput('C', true), move});
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (std::chrono::steady_clock::now() < deadline) {
         const std::vector<HookEvent> sofar = recorded.Copy();
@@ -405,7 +405,7 @@ TEST_F(HookLibraries, RecordsOnlyTheChosenKinds) {
     move.type = INPUT_MOUSE;
     move.mi.dx = 100;
     move.mi.dwFlags = MOUSEEVENTF_MOVE;
-    Send({move, UserKey('K', false), UserKey('K', true)});
+    SendInputs({move, KeyInput('K', false), KeyInput('K', true)});
     WaitForRecordedKey(recorded, kKeyUp, 'K');
     qjn.Bind<UnhookRecordHookFn>("UnhookRecordHook")();
     const std::vector<HookEvent>& records = recorded.events;
@@ -424,14 +424,14 @@ TEST_F(HookLibraries, KeyReportsPressesAndReleasesWhileEnabled) {
         };
     };
     // The left Shift is reported as Shift, the key the typed sequences know.
-    Send({UserKey(VK_LSHIFT, false), UserKey('Q', false), UserKey('Q', true),
-          UserKey(VK_LSHIFT, true), UserKey('W', false, kTessalyInputMarker),
-          UserKey('W', true, kTessalyInputMarker)});
+    SendInputs({KeyInput(VK_LSHIFT, false), KeyInput('Q', false), KeyInput('Q', true),
+                KeyInput(VK_LSHIFT, true), KeyInput('W', false, kTessalyInputMarker),
+                KeyInput('W', true, kTessalyInputMarker)});
     const bool reportedQ = main.PumpUntil(lastRelease('Q'));
     enable(0);
-    Send({UserKey('R', false), UserKey('R', true)});
+    SendInputs({KeyInput('R', false), KeyInput('R', true)});
     enable(1);
-    Send({UserKey('S', false), UserKey('S', true)});
+    SendInputs({KeyInput('S', false), KeyInput('S', true)});
     const bool reportedS = main.PumpUntil(lastRelease('S'));
     qkn.Bind<UnhookKeyboardHookFn>("UnhookKeyboardHook")();
     ASSERT_TRUE(reportedQ);

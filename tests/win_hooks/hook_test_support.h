@@ -2,6 +2,7 @@
 // list, and input sent as the user's.
 #pragma once
 
+#include "../win/keyboard_support.h"
 #include "../win/wait_support.h"
 #include "hooks/HookApi.h"
 
@@ -84,19 +85,8 @@ class MainWindowStandIn {
     std::vector<Posted> received_;
 };
 
-inline INPUT UserKey(WORD key, bool release, ULONG_PTR extraInfo = 0) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
-    input.ki.dwExtraInfo = extraInfo;
-    return input;
-}
-
-inline void Send(std::vector<INPUT> inputs) {
-    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
+using test::KeyInput;
+using test::SendInputs;
 
 // The program's list, filled by recording through the sink. The program reads its list only
 // after UnhookRecordHook; the tests watch it while recording, hence the lock.

@@ -3,6 +3,9 @@
 // nor does Wine have a secure desktop, so a stand-in check moves the input away.
 #include "hooks/HookThread.h"
 
+#include "../win/keyboard_support.h"
+#include "../win/wait_support.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +15,9 @@
 
 namespace tessaly {
 namespace {
+
+using test::PressKey;
+using test::WaitUntil;
 
 std::atomic<int> calls{0};
 std::atomic<DWORD> stallMs{0};
@@ -25,27 +31,6 @@ LRESULT CALLBACK CountingProc(int code, WPARAM message, LPARAM data) {
         ::Sleep(stallMs.exchange(0));
     }
     return ::CallNextHookEx(nullptr, code, message, data);
-}
-
-void PressKey(WORD key) {
-    INPUT inputs[2] = {};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-    }
-    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    ::SendInput(2, inputs, sizeof(INPUT));
-}
-
-template <typename Condition> bool WaitFor(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 // Holds the hook thread up longer than the watchdog lets it be late.
@@ -64,13 +49,13 @@ TEST(HookThread, SetsItsHooksAgainAfterBeingLateAndTheyStillWork) {
     EXPECT_EQ(thread.Installs(), 1);
 
     StallTheHookThread();
-    ASSERT_TRUE(WaitFor([&] { return thread.Installs() >= 2; }))
+    ASSERT_TRUE(WaitUntil([&] { return thread.Installs() >= 2; }))
         << "no re-installation after a late answer";
 
     const int installsAfterStall = thread.Installs();
     const int before = calls;
     PressKey(VK_F14);
-    EXPECT_TRUE(WaitFor([&] { return calls > before; })) << "the re-installed hook sees no keys";
+    EXPECT_TRUE(WaitUntil([&] { return calls > before; })) << "the re-installed hook sees no keys";
     // An answering thread is left alone: a few more watch intervals add no installation.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(thread.Installs(), installsAfterStall);
@@ -95,10 +80,10 @@ TEST(HookThread, TellsOnceWhenDroppedHooksCannotBeSetAgain) {
     refuse = true;
 
     StallTheHookThread();
-    ASSERT_TRUE(WaitFor([&] { return told > 0; })) << "a refused re-installation went unreported";
+    ASSERT_TRUE(WaitUntil([&] { return told > 0; })) << "a refused re-installation went unreported";
     // Later refusals are not told again; the hooks held before stay and the thread goes on.
     StallTheHookThread();
-    ASSERT_TRUE(WaitFor([&] { return attempts >= 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return attempts >= 3; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(told, 1);
     EXPECT_EQ(thread.Installs(), 1) << "a refused re-installation counts as none";
@@ -121,12 +106,12 @@ TEST(HookThread, TellsOnceWhenTheInputLeavesTheHookThreadsDesktop) {
     calls = 0;
     ASSERT_TRUE(thread.Start({{WH_KEYBOARD_LL, &CountingProc}}, watch, [&told] { ++told; }));
     PressKey(VK_F15);
-    ASSERT_TRUE(WaitFor([&] { return calls > 0 && asked >= 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return calls > 0 && asked >= 3; }));
     EXPECT_EQ(told, 0) << "told while the input stayed";
     EXPECT_EQ(askedAbout, hookThreadId) << "the desktop asked about is not the hook thread's";
 
     inputStays = false;
-    ASSERT_TRUE(WaitFor([&] { return told > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return told > 0; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(told, 1);
     EXPECT_TRUE(thread.Running()) << "the starter decides when the hooks go";

@@ -87,7 +87,7 @@ TEST(RecordingInterrupted, TellsTheOwnerOnceAndKeepsRecording) {
         RecordingGuard guard;
         ASSERT_TRUE(qjn::StartRecording(owner.Handle(), sink, true, false, standIns.Watch()));
 
-        Send({UserKey('C', false), UserKey('C', true)});
+        SendInputs({KeyInput('C', false), KeyInput('C', true)});
         ASSERT_TRUE(WaitForRecordedKey(list.recorded, kKeyUp, 'C'));
         EXPECT_TRUE(standIns.PumpUntilAsked(owner, 3)) << "the desktop is not watched";
         EXPECT_TRUE(owner.Only(WM_CANCELJOURNAL).empty()) << "told while the input stayed";
@@ -95,7 +95,7 @@ TEST(RecordingInterrupted, TellsTheOwnerOnceAndKeepsRecording) {
         if (cause.refuseHooks) {
             standIns.refuseHooks = true;
             list.stallMs = 700; // late enough for the watchdog to set the hooks again
-            Send({UserKey('D', false), UserKey('D', true)});
+            SendInputs({KeyInput('D', false), KeyInput('D', true)});
         } else {
             standIns.inputStays = false;
         }
@@ -103,7 +103,7 @@ TEST(RecordingInterrupted, TellsTheOwnerOnceAndKeepsRecording) {
         owner.PumpFor(200ms);
 
         // The program decides when the recording ends; until then it goes on.
-        Send({UserKey('V', false), UserKey('V', true)});
+        SendInputs({KeyInput('V', false), KeyInput('V', true)});
         EXPECT_TRUE(WaitForRecordedKey(list.recorded, kKeyUp, 'V'));
         qjn::StopRecording();
 

@@ -27,12 +27,12 @@ TEST_F(Playback, TheHotKeyPlaysTheMacroAndTheTriggersAreArmedAgainAfterwards) {
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F6); })) << "the macro's hot key is not armed";
 
-    PressHotKey(VK_F6);
+    PressWithControl(VK_F6);
     EXPECT_TRUE(Typed("xy"));
     // The triggers are armed again once the playback has ended.
     ::SetForegroundWindow(elsewhere_.get());
     ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F6); }));
-    PressHotKey(VK_F6);
+    PressWithControl(VK_F6);
     EXPECT_TRUE(Typed("xyxy"));
     EXPECT_TRUE(ExitsOnExitCommand(program, window));
     // The file holds the macro as it was: nothing the playback added is saved.
@@ -68,7 +68,7 @@ TEST_F(Playback, KeysCombinationsDelayAndClickReachTheTargetAsWritten) {
     const StartedProgram& program = Start("/m " + Quoted(file));
     ASSERT_NE(StartArmed(program, VK_F8), nullptr);
 
-    PressHotKey(VK_F8);
+    PressWithControl(VK_F8);
     ASSERT_TRUE(Typed("aB\rcd"));
     const std::vector<TargetMessage> messages = MessagesIn(log_);
     SCOPED_TRACE("the target's log:\n" + FileBytes(log_));
@@ -110,12 +110,12 @@ TEST_F(Playback, OneHotKeyPlaysTheMacroOfTheWindowInFrontElseTheAnyProgramOne) {
     ASSERT_NE(StartArmed(program, VK_F9), nullptr);
 
     ASSERT_TRUE(BringToFront(target));
-    PressHotKey(VK_F9);
+    PressWithControl(VK_F9);
     EXPECT_TRUE(Typed("t"));
 
     ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F9); }));
     ASSERT_TRUE(BringToFront(other));
-    PressHotKey(VK_F9);
+    PressWithControl(VK_F9);
     EXPECT_TRUE(Typed("o", otherLog));
     EXPECT_EQ(e2e::TypedInto(log_), "t");
 }
@@ -132,10 +132,10 @@ TEST_F(Playback, TheStopKeyEndsAForeverRepeatingMacroAndTheTriggersComeBack) {
     ASSERT_NE(StartArmed(program, VK_F10), nullptr);
     ASSERT_TRUE(HotKeyTaken(VK_F11)) << "the stop key is not registered";
 
-    PressHotKey(VK_F10);
+    PressWithControl(VK_F10);
     ASSERT_TRUE(WaitUntil([&] { return e2e::TypedInto(log_).size() >= 3; }))
         << "the macro does not repeat; the target got \"" << e2e::TypedInto(log_) << "\"";
-    PressHotKey(VK_F11);
+    PressWithControl(VK_F11);
     ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F10); }))
         << "the macro's hot key is not armed again after the stop";
 
@@ -154,10 +154,13 @@ TEST_F(Playback, PauseAndEnterDataHandBackToTheUserAndTheMacroGoesOn) {
     const HWND mainWindow = StartArmed(program, VK_F2);
     ASSERT_NE(mainWindow, nullptr);
 
-    PressHotKey(VK_F2);
+    PressWithControl(VK_F2);
     HWND pause = nullptr;
-    ASSERT_TRUE(WaitUntil(
-        [&] { return (pause = DialogTitled(program.Id(), "Tessaly Pause")) != nullptr; }));
+    // Shown, and so placed: the window exists a moment before it has its place.
+    ASSERT_TRUE(WaitUntil([&] {
+        pause = DialogTitled(program.Id(), "Tessaly Pause");
+        return pause != nullptr && ::IsWindowVisible(pause);
+    }));
     EXPECT_TRUE(Typed("a"));
     RECT bounds{};
     ::GetWindowRect(pause, &bounds);
@@ -194,7 +197,7 @@ TEST_F(Playback, SavingDuringAPauseWritesTheMacroAsItWasMade) {
     const HWND mainWindow = StartArmed(program, VK_F3);
     ASSERT_NE(mainWindow, nullptr);
 
-    PressHotKey(VK_F3);
+    PressWithControl(VK_F3);
     HWND pause = nullptr;
     ASSERT_TRUE(WaitUntil(
         [&] { return (pause = DialogTitled(program.Id(), "Tessaly Pause")) != nullptr; }));
@@ -225,7 +228,7 @@ TEST_F(Playback, TheProgramAnswersDuringTheActivateDelayAndTheStopKeyEndsTheMacr
     const HWND target = WindowTitled(kTargetTitle);
 
     const auto pressed = std::chrono::steady_clock::now();
-    PressHotKey(VK_F5);
+    PressWithControl(VK_F5);
     ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == target; }));
     DWORD_PTR ignored = 0;
     EXPECT_NE(::SendMessageTimeoutA(mainWindow, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &ignored), 0)
@@ -259,7 +262,7 @@ TEST_F(Playback, AMacroChosenFromAMenuTypesIntoTheProgramInFront) {
     ASSERT_NE(mainWindow, nullptr);
 
     ASSERT_TRUE(BringToFront(target));
-    PressHotKey(VK_F4);
+    PressWithControl(VK_F4);
     HWND menu = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (menu = PopupMenuOf(program.Id())) != nullptr; }))
         << "no menu popped up";
@@ -283,7 +286,7 @@ TEST_F(Playback, AProgramMacroReportsAMissingEntryAndOpensTheNextOne) {
     const StartedProgram& program = Start("/m " + Quoted(file));
     ASSERT_NE(StartArmed(program, VK_F3), nullptr);
 
-    PressHotKey(VK_F3);
+    PressWithControl(VK_F3);
     HWND error = nullptr;
     ASSERT_TRUE(
         WaitUntil([&] { return (error = DialogTitled(program.Id(), "Error")) != nullptr; }));
@@ -307,7 +310,7 @@ TEST_F(Playback, AMenuMacroPlaysTheChosenEntryAndEscapeChoosesNothing) {
     ASSERT_NE(StartArmed(program, VK_F4), nullptr);
 
     const auto popUp = [&] {
-        PressHotKey(VK_F4);
+        PressWithControl(VK_F4);
         HWND menu = nullptr;
         WaitUntil([&] { return (menu = PopupMenuOf(program.Id())) != nullptr; });
         return menu;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../../native/store_test_support.h"
+#include "../../win/keyboard_support.h"
 #include "../../win/wait_support.h"
 #include "language/MacroText.h"
 #include "playback/ExportedExecutable.h"
@@ -620,31 +621,8 @@ inline bool HotKeyTaken(WORD key) {
     return false;
 }
 
-// One key pressed and released, as the keyboard types it.
-inline void PressKey(WORD key) {
-    INPUT events[2] = {};
-    for (INPUT& event : events) {
-        event.type = INPUT_KEYBOARD;
-        event.ki.wVk = key;
-        event.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
-    }
-    events[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    ::SendInput(2, events, sizeof(INPUT));
-}
-
-inline void PressHotKey(WORD key) {
-    const auto input = [](WORD code, bool release) {
-        INPUT event{};
-        event.type = INPUT_KEYBOARD;
-        event.ki.wVk = code;
-        event.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(code, MAPVK_VK_TO_VSC));
-        event.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
-        return event;
-    };
-    INPUT keys[] = {input(VK_CONTROL, false), input(key, false), input(key, true),
-                    input(VK_CONTROL, true)};
-    ::SendInput(4, keys, sizeof(INPUT));
-}
+using test::PressKey;
+using test::PressWithControl;
 
 // A program started by the test whose hot keys armed; the main window's handle.
 inline HWND StartArmed(const StartedProgram& program, WORD hotKey) {
@@ -664,24 +642,36 @@ inline HWND NotificationArea() {
     return ::FindWindowA(nullptr, "Wine System Tray");
 }
 
+// Where the program's icon is, once the area shows it: the area appears with its first icon, a
+// moment after the program added it.
 inline std::optional<POINT> TrayIconPoint() {
-    HWND tray = nullptr;
-    if (!WaitUntil([&] { return (tray = NotificationArea()) != nullptr; })) {
-        return std::nullopt;
-    }
-    RECT area{};
-    ::GetWindowRect(tray, &area);
-    return POINT{area.left + 8, area.top + (area.bottom - area.top) / 2};
+    POINT icon{};
+    const bool shown = WaitUntil([&] {
+        const HWND tray = NotificationArea();
+        RECT area{};
+        if (tray == nullptr || !::IsWindowVisible(tray) || !::GetWindowRect(tray, &area)) {
+            return false;
+        }
+        icon = {area.left + 8, area.top + (area.bottom - area.top) / 2};
+        return ::GetAncestor(::WindowFromPoint(icon), GA_ROOT) == tray;
+    });
+    return shown ? std::optional(icon) : std::nullopt;
 }
 
-// A click of the left or right mouse button at a point of the screen.
+// A click of the left or right mouse button at a point of the screen. The move is part of the
+// same input: a cursor placed beforehand can still be moved back by the pointer's own events
+// under Wine, and the click would land where it was, on the tray icon, say.
 inline void ClickAt(POINT point, bool right = false) {
-    ::SetCursorPos(point.x, point.y);
-    INPUT clicks[2]{};
-    clicks[0].type = clicks[1].type = INPUT_MOUSE;
-    clicks[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
-    clicks[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-    ::SendInput(2, clicks, sizeof(INPUT));
+    INPUT inputs[3]{};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+    }
+    inputs[0].mi.dx = ::MulDiv(point.x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
+    inputs[0].mi.dy = ::MulDiv(point.y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+    ::SendInput(3, inputs, sizeof(INPUT));
 }
 
 inline POINT CentreOf(HWND window) {

@@ -105,7 +105,7 @@ TEST_F(Triggers, AMacroRecordedThroughTheWizardPlaysBackByItsHotKey) {
     ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_ACTIVATE_HIDE, BN_CLICKED), 0);
     ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F9); })) << "the new hot key is not armed";
     ASSERT_TRUE(BringToFront(target));
-    PressHotKey(VK_F9);
+    PressWithControl(VK_F9);
     EXPECT_TRUE(Typed("hihi"));
     ASSERT_TRUE(WaitUntil([&] { return Count(MessagesIn(log_), "WM_LBUTTONUP") == 2; }));
     std::vector<POINT> clicks;
@@ -200,7 +200,7 @@ TEST_F(Triggers, TheTrayMenuLeavesTheTriggersArmed) {
         fprintf(stderr, "DEBUG cursor %ld,%ld over %s\n", p.x, p.y, cls);
         FAIL();
     }
-    PressHotKey(VK_F5);
+    PressWithControl(VK_F5);
     EXPECT_TRUE(Typed("armed"));
     ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F5); }));
 
