@@ -128,7 +128,9 @@ bool PrintMacroList(HWND owner, const std::string& currentFileName, const MacroC
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
     dialog.Flags = PD_RETURNDC | PD_PRINTSETUP;
-    const BOOL chosen = ::PrintDlgA(&dialog);
+    static const auto printDialog =
+        SystemEntryPoint<decltype(&::PrintDlgA)>("comdlg32.dll", "PrintDlgA");
+    const BOOL chosen = printDialog != nullptr && printDialog(&dialog);
     // The dialog hands over the printer's settings even though only its device context is used.
     ::GlobalFree(dialog.hDevMode);
     ::GlobalFree(dialog.hDevNames);

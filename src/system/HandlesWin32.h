@@ -72,4 +72,16 @@ template <typename Function> Function BindEntryPoint(const UniqueModule& module,
         reinterpret_cast<void*>(::GetProcAddress(module.get(), name)));
 }
 
+// An entry point of a system library that only some commands use, loaded from the system folder
+// at its first use and kept while the program runs: imported, the library would be loaded and
+// initialised at every start, before the window shows. Null when the library or the name is
+// missing.
+template <typename Function> Function SystemEntryPoint(const char* library, const char* name) {
+    const HMODULE module = ::LoadLibraryExA(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (module == nullptr) {
+        return nullptr;
+    }
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+}
+
 } // namespace tessaly

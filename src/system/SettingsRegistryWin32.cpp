@@ -190,8 +190,10 @@ std::optional<std::vector<std::uint8_t>>
 DpapiSecretProtector::Protect(std::string_view plain) const {
     DATA_BLOB input = InputBlob(plain.data(), plain.size());
     LocalBlob output;
-    if (!::CryptProtectData(&input, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
-                            &output.blob)) {
+    static const auto protect =
+        SystemEntryPoint<decltype(&::CryptProtectData)>("crypt32.dll", "CryptProtectData");
+    if (protect == nullptr || !protect(&input, nullptr, nullptr, nullptr, nullptr,
+                                       CRYPTPROTECT_UI_FORBIDDEN, &output.blob)) {
         return std::nullopt;
     }
     const auto bytes = output.Bytes();
@@ -202,8 +204,10 @@ std::optional<std::string>
 DpapiSecretProtector::Unprotect(std::span<const std::uint8_t> bytes) const {
     DATA_BLOB input = InputBlob(bytes.data(), bytes.size());
     LocalBlob output;
-    if (!::CryptUnprotectData(&input, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
-                              &output.blob)) {
+    static const auto unprotect =
+        SystemEntryPoint<decltype(&::CryptUnprotectData)>("crypt32.dll", "CryptUnprotectData");
+    if (unprotect == nullptr || !unprotect(&input, nullptr, nullptr, nullptr, nullptr,
+                                           CRYPTPROTECT_UI_FORBIDDEN, &output.blob)) {
         return std::nullopt;
     }
     const auto plain = output.Bytes();

@@ -1,5 +1,6 @@
 #include "FileDialogsWin32.h"
 
+#include "../system/HandlesWin32.h"
 #include "../system/WideTextWin32.h"
 
 #include <commdlg.h>
@@ -32,7 +33,11 @@ std::optional<std::string> Ask(HWND owner, const FileQuestion& question) {
     dialog.lpstrTitle = question.title;
     dialog.Flags = question.flags;
     dialog.lpstrInitialDir = question.initialFolder;
-    const BOOL chosen = question.save ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog);
+    using ShowDialog = decltype(&::GetOpenFileNameW);
+    static const auto openDialog = SystemEntryPoint<ShowDialog>("comdlg32.dll", "GetOpenFileNameW");
+    static const auto saveDialog = SystemEntryPoint<ShowDialog>("comdlg32.dll", "GetSaveFileNameW");
+    const ShowDialog show = question.save ? saveDialog : openDialog;
+    const BOOL chosen = show != nullptr && show(&dialog);
     return chosen ? std::optional<std::string>(Utf8FromWide(name)) : std::nullopt;
 }
 

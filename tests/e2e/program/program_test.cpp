@@ -400,6 +400,31 @@ TEST_F(Program, AFileNamedBeyondTheCodePageOpensAtTheStartAndExitSavesIt) {
     EXPECT_EQ(WideTextValue(kSettingsKey, "Last File Name"), WideFromUtf8(file));
 }
 
+// Such a file chosen in the Open dialog, its name typed as a user types it there.
+TEST_F(Program, TheOpenDialogOpensAFileNamedBeyondTheCodePage) {
+    const std::string file = CopyFixtureAs(folder_, "v1_1.tsy", test::Utf8(u8"日本.tsy"));
+    const StartedProgram& program = Start(Quoted(CopyFixture("v1_6.tsy", "first.tsy")));
+    ASSERT_TRUE(program.Settled());
+    const HWND window = program.WaitForMainWindow();
+    ASSERT_NE(window, nullptr) << "no main window";
+
+    ::PostMessageA(window, WM_COMMAND, ID_FILE_OPEN, 0);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        dialog = DialogTitled(program.Id(), "Open");
+        return dialog != nullptr && ::IsWindowVisible(dialog);
+    })) << "no Open dialog";
+    // The dialog's file name box: a combo box in the dialog of today, an edit in the older one.
+    constexpr int kFileNameCombo = 0x47C;
+    constexpr int kFileNameEdit = 0x480;
+    const int nameBox = ::GetDlgItem(dialog, kFileNameCombo) ? kFileNameCombo : kFileNameEdit;
+    ASSERT_TRUE(::SetDlgItemTextW(dialog, nameBox, WideFromUtf8(file).c_str()));
+    ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitUntil([&] { return WideWindowText(window) == L"日本 - Tessaly"; }))
+        << WindowText(window);
+    EXPECT_TRUE(ExitsOnExitCommand(program, window));
+}
+
 // A second start naming such a file, as a double-click on it starts one, hands the name over
 // whole: the running window shows that file.
 TEST_F(Program, ASecondStartHandsOverAFileNamedBeyondTheCodePage) {
