@@ -60,6 +60,9 @@ class CMainDlg final : public CSkinDialog,
     void ActivateHotKeysAndHide();
     // Shows the window normally and brings it to the front.
     void Restore();
+    // What the tray icon shows (IDI_TRAY_SHOWN, IDI_TRAY_ARMED or IDI_TRAY_ALL_DISABLED); 0 while
+    // the program has no icon.
+    int TrayPicture() const { return tray_.Present() ? tray_.Picture() : 0; }
 
   protected:
     BOOL OnInitDialog() override;

@@ -14,6 +14,7 @@
 #include "system/CommandLine.h"
 #include "system/ProgramPathsWin32.h"
 #include "system/SettingsRegistryWin32.h"
+#include "triggers/HotKeys.h"
 #include "ui/DialogWin32.h"
 #include "ui/ShowOnceWin32.h"
 #include "wait_support.h"
@@ -272,6 +273,25 @@ TEST_F(MainWindow, RowCommandsWithoutASelectionSaySoAndChangeNothing) {
         EXPECT_EQ(Image(0), kImageEnabled);
         EXPECT_EQ(Cell(0, 2), "only");
     }
+}
+
+// While armed, Enable/Disable all switches the tray's picture, from the tray's menu as from its
+// hot key.
+TEST_F(MainWindow, EnableDisableAllSwitchesTheTrayPicture) {
+    CMainDlg& window = Open(WriteMacros("tray.tsy", {KeystrokeRow("Ctrl + F5", "only")}));
+    window.ActivateHotKeysAndHide();
+    EXPECT_EQ(window.TrayPicture(), IDI_TRAY_ARMED);
+    const auto fromHotKey = [&] {
+        ::SendMessageW(window.Handle(), WM_HOTKEY, static_cast<WPARAM>(kEnableDisableHotKeyId), 0);
+    };
+    Command(ID_TRAY_ENABLEALL);
+    EXPECT_EQ(window.TrayPicture(), IDI_TRAY_ALL_DISABLED);
+    fromHotKey();
+    EXPECT_EQ(window.TrayPicture(), IDI_TRAY_ARMED);
+    fromHotKey();
+    EXPECT_EQ(window.TrayPicture(), IDI_TRAY_ALL_DISABLED);
+    Command(ID_TRAY_ENABLEALL);
+    EXPECT_EQ(window.TrayPicture(), IDI_TRAY_ARMED);
 }
 
 TEST_F(MainWindow, EnableAllOnAnAllDisabledListKeepsTheSecureImages) {
