@@ -853,7 +853,7 @@ TEST_F(MainWindow, ATypedSequenceStartsItsMacro) {
                                                nullptr, nullptr, nullptr, nullptr));
     const HWND edit = ::CreateWindowExA(0, "EDIT", "ab", WS_CHILD | WS_VISIBLE, 0, 0, 280, 30,
                                         front.get(), nullptr, nullptr, nullptr);
-    ::SetForegroundWindow(front.get());
+    ASSERT_TRUE(test::BringToFront(front.get()));
     ::SetFocus(edit);
     ::SendMessageA(edit, EM_SETSEL, 2, 2);
     for (const WORD key : {'X', 'Y', 'Z'}) {
@@ -872,7 +872,7 @@ TEST_F(MainWindow, AWindowComingToTheFrontStartsItsMacro) {
     const UniqueWindow front(::CreateWindowExA(0, "STATIC", "please Trigger Me now",
                                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
                                                nullptr, nullptr, nullptr, nullptr));
-    ::SetForegroundWindow(front.get());
+    ASSERT_TRUE(test::BringToFront(front.get()));
     EXPECT_TRUE(test::WaitUntil([&] { return fs::exists(marker); }))
         << "the window in front started nothing";
 }

@@ -36,6 +36,15 @@ bool WaitUntil(Condition done, std::chrono::steady_clock::duration limit = kPati
     }
 }
 
+// Brings `window` to the front, asking again until it is there: a request that comes while the
+// window system is still busy with the window is not always taken.
+inline bool BringToFront(HWND window) {
+    return WaitUntil([&] {
+        ::SetForegroundWindow(window);
+        return ::GetForegroundWindow() == window;
+    });
+}
+
 // Handles this thread's messages for the whole time: for messages that must not come.
 inline void PumpFor(std::chrono::steady_clock::duration time) {
     WaitUntil([] { return false; }, time);

@@ -694,10 +694,7 @@ inline bool ClickIntoFront(HWND window, POINT point) {
     return false;
 }
 
-inline bool BringToFront(HWND window) {
-    ::SetForegroundWindow(window);
-    return WaitUntil([&] { return ::GetForegroundWindow() == window; });
-}
+using test::BringToFront;
 
 // ---- Names the ANSI code page lacks
 
