@@ -226,6 +226,24 @@ bool MatchTag(const LanguageServices& /*services*/, std::string_view inner, Toke
     return command && ReadCommand(*command, inner, token);
 }
 
+size_t TagLengthAt(const LanguageServices& services, std::string_view text, size_t pos,
+                   Token& token) {
+    token.Clear();
+    if (pos >= text.size() || text[pos] != '<') {
+        return 0;
+    }
+    size_t end = pos + 1;
+    while (end < text.size() && text[end] != '>' && text[end] != '<') {
+        ++end;
+    }
+    const bool closed = end < text.size() && text[end] == '>' && end > pos + 1;
+    if (closed && MatchTag(services, text.substr(pos + 1, end - pos - 1), token)) {
+        return end + 1 - pos;
+    }
+    token.Clear();
+    return 0;
+}
+
 bool NextToken(const LanguageServices& services, std::string_view text, size_t& pos, Token& token) {
     token.Clear();
     if (pos >= text.size()) {
@@ -236,16 +254,10 @@ bool NextToken(const LanguageServices& services, std::string_view text, size_t& 
         ++pos;
         return pos < text.size();
     }
-    size_t end = pos + 1;
-    while (end < text.size() && text[end] != '>' && text[end] != '<') {
-        ++end;
-    }
-    const bool closed = end < text.size() && text[end] == '>' && end > pos + 1;
-    if (closed && MatchTag(services, text.substr(pos + 1, end - pos - 1), token)) {
-        pos = end + 1;
+    if (const size_t length = TagLengthAt(services, text, pos, token)) {
+        pos += length;
         return pos < text.size();
     }
-    token.Clear();
     LessThanToken(services, token);
     ++pos;
     return pos < text.size();

@@ -51,6 +51,12 @@ std::string_view CommandWordOf(std::string_view inner);
 // Recognises the inside of a tag; false when the tag is to be typed literally.
 bool MatchTag(const LanguageServices& services, std::string_view inner, Token& token);
 
+// The length of the tag that begins at `pos`, with its token: from the "<" to the first ">", when
+// no other "<" comes first and `MatchTag` recognises the inside. 0 when no tag begins there (a "<"
+// that begins none is typed literally).
+size_t TagLengthAt(const LanguageServices& services, std::string_view text, size_t pos,
+                   Token& token);
+
 // Reads one token at `pos` and advances it; returns whether text remains after it.
 bool NextToken(const LanguageServices& services, std::string_view text, size_t& pos, Token& token);
 

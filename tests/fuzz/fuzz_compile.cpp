@@ -1,6 +1,7 @@
-// Any bytes as macro text: the compiler makes only well-formed events, and the renderer takes
-// whatever the compiler makes.
+// Any bytes as macro text: the compiler makes only well-formed events, the renderer takes
+// whatever the compiler makes, and the editor's colouring agrees with the compiler on every tag.
 #include "language/MacroText.h"
+#include "language/TextColouring.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -58,6 +59,29 @@ void CheckCompiledEvent(const MacroEvent& event) {
     Require(m.message >= kCmdSound && m.message <= kCmdMouseClick, "a known command kind");
 }
 
+// The spans cover the text in order; a coloured tag is one token of the compiler, and no "<" in
+// the text's colour begins one.
+void CheckColouring(std::string_view text) {
+    std::vector<ColouredSpan> spans;
+    ColourSpans(Services(), text, spans);
+    size_t covered = 0;
+    Token token;
+    for (const ColouredSpan& span : spans) {
+        Require(span.begin == covered && span.length > 0, "the spans follow one another");
+        covered += span.length;
+        if (span.category != TextCategory::Text) {
+            size_t pos = span.begin;
+            NextToken(Services(), text, pos, token);
+            Require(pos == covered, "a coloured tag is one token of the compiler");
+            continue;
+        }
+        for (size_t pos = span.begin; pos < covered; ++pos) {
+            Require(TagLengthAt(Services(), text, pos, token) == 0, "text holds no tag");
+        }
+    }
+    Require(covered == text.size(), "the spans cover the whole text");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -78,5 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckCompiledEvent(event);
     CompileMacroText(Services(), text, reused);
     Require(reused == events, "compiling the same text gives the same events");
+    CheckColouring(text);
     return 0;
 }
