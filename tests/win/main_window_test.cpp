@@ -872,9 +872,14 @@ TEST_F(MainWindow, AWindowComingToTheFrontStartsItsMacro) {
     const UniqueWindow front(::CreateWindowExA(0, "STATIC", "please Trigger Me now",
                                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
                                                nullptr, nullptr, nullptr, nullptr));
-    ASSERT_TRUE(test::BringToFront(front.get()));
-    EXPECT_TRUE(test::WaitUntil([&] { return fs::exists(marker); }))
-        << "the window in front started nothing";
+    // Under a freshly started Wine the front was seen taken away again after it was given (no
+    // window in front at all): the window is brought back whenever it is not in front.
+    EXPECT_TRUE(test::WaitUntil([&] {
+        if (::GetForegroundWindow() != front.get()) {
+            ::SetForegroundWindow(front.get());
+        }
+        return fs::exists(marker);
+    })) << "the window in front started nothing";
 }
 
 HWND CurrentPage(HWND sheet) {
