@@ -612,12 +612,15 @@ class Playback : public Program {
     std::vector<std::string> openedByProgram_;
 };
 
-// Whether another program holds Ctrl + `key` as its hot key.
+// Whether another program holds Ctrl + `key` as its hot key. The question holds the key for a
+// moment, and a program arming it in that moment is refused: a free key is asked about again only
+// after a while, so that waiting for a program to arm seldom meets it.
 inline bool HotKeyTaken(WORD key) {
     if (!::RegisterHotKey(nullptr, 0x7000, MOD_CONTROL, key)) {
         return true;
     }
     ::UnregisterHotKey(nullptr, 0x7000);
+    test::PumpFor(std::chrono::milliseconds(200));
     return false;
 }
 
