@@ -1,6 +1,8 @@
 // One Alpha-Macro key report: the 32-key ring against 100 enabled sequences.
 #include "triggers/AlphaMatcher.h"
 
+#include "bench_services.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -28,12 +30,7 @@ std::vector<AlphaMacroMatcher::Sequence> MakeSequences() {
 // The keys of a sentence typed in lower case, as pairs of press and release.
 constexpr std::string_view kTyped = "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG ";
 
-const LanguageServices& Services() {
-    static const KeyVocabulary keys(UsKeyNames());
-    static const StandardMessageClassifier classifier;
-    static const LanguageServices services{keys, classifier};
-    return services;
-}
+using bench::Services;
 
 void BM_AlphaKeyReport(benchmark::State& state) {
     AlphaMacroMatcher matcher(Services());

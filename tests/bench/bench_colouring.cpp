@@ -2,6 +2,8 @@
 // the edit box. The goal is at least 50 MB/s.
 #include "language/TextColouring.h"
 
+#include "bench_services.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -37,12 +39,7 @@ std::string MakeTaggedText() {
     return text;
 }
 
-const LanguageServices& Services() {
-    static const KeyVocabulary keys(UsKeyNames());
-    static const StandardMessageClassifier classifier;
-    static const LanguageServices services{keys, classifier};
-    return services;
-}
+using bench::Services;
 
 void BM_ColourSpans(benchmark::State& state) {
     static const std::string text = MakeTaggedText();

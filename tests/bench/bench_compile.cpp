@@ -1,6 +1,8 @@
 // Compiling 1 MB of mixed text and tags against a plain scan of the same bytes.
 #include "language/MacroText.h"
 
+#include "bench_services.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -45,12 +47,7 @@ const std::string& Text() {
     return text;
 }
 
-const LanguageServices& Services() {
-    static const KeyVocabulary keys(UsKeyNames());
-    static const StandardMessageClassifier classifier;
-    static const LanguageServices services{keys, classifier};
-    return services;
-}
+using bench::Services;
 
 void BM_CompileMacroText(benchmark::State& state) {
     const std::string& text = Text();

@@ -1,6 +1,8 @@
 // Rendering 1,000,000 recorded events as macro text, against formatting each event's numbers.
 #include "language/MacroText.h"
 
+#include "bench_services.h"
+
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -54,12 +56,7 @@ const EventList& Events() {
     return events;
 }
 
-const LanguageServices& Services() {
-    static const KeyVocabulary keys(UsKeyNames());
-    static const StandardMessageClassifier classifier;
-    static const LanguageServices services{keys, classifier};
-    return services;
-}
+using bench::Services;
 
 void BM_RenderEvents(benchmark::State& state) {
     const EventList& events = Events();
