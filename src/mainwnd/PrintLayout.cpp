@@ -58,11 +58,6 @@ std::vector<PrintedRowPlace> PlacePrintedRows(std::size_t rowCount, int firstY,
     return places;
 }
 
-MacroTableLayout LayOutMacroTable(std::string_view title, const MacroCollection& macros,
-                                  const PrintPage& page, const MeasureText& measure) {
-    return LayOutMacroTable(measure(title), macros, page, measure);
-}
-
 MacroTableLayout LayOutMacroTable(int titleWidth, const MacroCollection& macros,
                                   const PrintPage& page, const MeasureText& measure) {
     MacroTableLayout layout;

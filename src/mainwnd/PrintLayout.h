@@ -54,12 +54,9 @@ std::array<int, kMacroColumnCount> PrintColumnWidths(const MacroCollection& macr
 std::vector<PrintedRowPlace> PlacePrintedRows(std::size_t rowCount, int firstY,
                                               const PrintPage& page);
 
-// The whole table: the title centred on the first line, the header two lines below it and the
-// rows two lines below the header.
-MacroTableLayout LayOutMacroTable(std::string_view title, const MacroCollection& macros,
-                                  const PrintPage& page, const MeasureText& measure);
-// The same with the title measured by the caller: the title is a file name, which the rows'
-// measure (texts in the ANSI code page) cannot take.
+// The whole table: the title (`titleWidth` wide) centred on the first line, the header two lines
+// below it and the rows two lines below the header. The caller measures the title: it is a file
+// name, which the rows' measure (texts in the ANSI code page) cannot take.
 MacroTableLayout LayOutMacroTable(int titleWidth, const MacroCollection& macros,
                                   const PrintPage& page, const MeasureText& measure);
 

@@ -138,8 +138,8 @@ TEST(PrintLayout, TitleIsCentredWithoutLeavingThePage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        const MacroTableLayout layout =
-            LayOutMacroTable(c.title, MacroCollection{}, {c.pageWidth, 1000, 12}, TenPerCharacter);
+        const MacroTableLayout layout = LayOutMacroTable(
+            TenPerCharacter(c.title), MacroCollection{}, {c.pageWidth, 1000, 12}, TenPerCharacter);
         EXPECT_EQ(layout.titleX, c.titleX);
     }
 }
@@ -149,7 +149,7 @@ TEST(PrintLayout, HeaderAndRowsFollowTheTitleAndColumnsLieSideBySide) {
         {{"Ctrl + Alt + F12", kTriggerHotKey, "Opens the mail program", "Macro", "May 01"},
          {"F3", kTriggerAlpha, "Second", "Notepad Macro", "May 02"}});
     const MacroTableLayout layout =
-        LayOutMacroTable("Untitled", macros, {10000, 1000, 12}, TenPerCharacter);
+        LayOutMacroTable(TenPerCharacter("Untitled"), macros, {10000, 1000, 12}, TenPerCharacter);
     EXPECT_EQ(layout.headerY, 24);
     EXPECT_EQ(layout.columnWidth, (std::array{210, 170, 270, 180, 90}));
     EXPECT_EQ(layout.columnLeft, (std::array{0, 210, 380, 650, 830}));
