@@ -4,7 +4,7 @@
 #include "../system/ProductText.h"
 #include "../ui/DialogWin32.h"
 #include "../ui/ListViewWin32.h"
-#include "InputDlgWin32.h"
+#include "../ui/InputDlgWin32.h"
 
 #include <commctrl.h>
 

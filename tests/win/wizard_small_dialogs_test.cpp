@@ -2,7 +2,7 @@
 // modal ones answered from inside their loops for what they refuse and hand back.
 #include "modal_script_support.h"
 #include "resources/resource.h"
-#include "wizard/InputDlgWin32.h"
+#include "ui/InputDlgWin32.h"
 #include "wizard/RepeatDlgWin32.h"
 
 #include <commctrl.h>
