@@ -93,4 +93,33 @@ std::optional<std::string> AskProgramFileName(HWND owner, ProgramFileDialog kind
     return chosen ? std::optional(AnsiFromUtf8(*chosen)) : std::nullopt;
 }
 
+std::optional<std::string> AskEventFileName(HWND owner, EventFileDialog kind) {
+    constexpr DWORD kFlags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+    std::optional<std::string> chosen;
+    switch (kind) {
+    case EventFileDialog::Sound: {
+        // "Sound Files|*.wav|", from the Windows folder, where the system's sounds are.
+        wchar_t windows[MAX_PATH] = {};
+        const bool found = ::GetWindowsDirectoryW(windows, MAX_PATH) != 0;
+        chosen = Ask(owner, {L"Sound Files\0*.wav\0", L"wav", L"Browse", kFlags, false,
+                             found ? windows : nullptr});
+        break;
+    }
+    case EventFileDialog::Include:
+        // "Text Files (*.txt)|*.txt;|All Files (*.*)|*.*|".
+        chosen = Ask(owner, {L"Text Files (*.txt)\0*.txt;\0All Files (*.*)\0*.*\0", L"txt",
+                             L"Browse", kFlags, false});
+        break;
+    case EventFileDialog::Library:
+        // "DLL Files|*.dll|".
+        chosen = Ask(owner, {L"DLL Files\0*.dll\0", L"dll", L"Browse", kFlags, false});
+        break;
+    case EventFileDialog::AnyFile:
+        // "All Files|*.*|": no extension to add to a name typed without one.
+        chosen = Ask(owner, {L"All Files\0*.*\0", nullptr, L"Browse", kFlags, false});
+        break;
+    }
+    return chosen ? std::optional(AnsiFromUtf8(*chosen)) : std::nullopt;
+}
+
 } // namespace tessaly

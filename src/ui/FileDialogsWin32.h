@@ -28,4 +28,10 @@ std::optional<std::string> AskTextFileName(HWND owner);
 enum class ProgramFileDialog { ProgramEntry, Activate };
 std::optional<std::string> AskProgramFileName(HWND owner, ProgramFileDialog kind);
 
+// A file a macro command names: a sound to play (starting in the Windows folder), a macro data
+// file to include, a library to call, or any file to copy, rename or delete. Macro content, so in
+// the ANSI code page; nothing when the user cancels.
+enum class EventFileDialog { Sound, Include, Library, AnyFile };
+std::optional<std::string> AskEventFileName(HWND owner, EventFileDialog kind);
+
 } // namespace tessaly
