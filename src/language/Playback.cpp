@@ -1,5 +1,6 @@
 #include "Playback.h"
 
+#include "CommandFields.h"
 #include "DateTime.h"
 
 #include <algorithm>
@@ -9,34 +10,7 @@ namespace tessaly {
 
 namespace {
 
-// The trigger text and description of a CallMacro payload "(trigger)(description)". Missing
-// parentheses give empty parts.
-struct CalledMacro {
-    std::string trigger;
-    std::string description;
-};
-
-CalledMacro SplitCallMacro(std::string_view payload) {
-    CalledMacro called;
-    const size_t open = payload.find('(');
-    if (open == std::string_view::npos) {
-        return called;
-    }
-    const size_t close = payload.find(')', open + 1);
-    called.trigger = payload.substr(
-        open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
-    if (close == std::string_view::npos) {
-        return called;
-    }
-    const size_t next = payload.find('(', close + 1);
-    if (next == std::string_view::npos || payload.size() - next < 2) {
-        return called;
-    }
-    called.description = payload.substr(next + 1, payload.size() - next - 2);
-    return called;
-}
-
-std::string CallMacroNotFoundText(const CalledMacro& called) {
+std::string CallMacroNotFoundText(const CallMacroFields& called) {
     return "The macro " + called.trigger + " - " + called.description +
            " could not be found.  It will be skipped.";
 }
@@ -58,7 +32,7 @@ EventList ExpansionOf(const LanguageServices& services, PlaybackHost& host,
         }
         break;
     case kCmdCallMacro: {
-        const CalledMacro called = SplitCallMacro(payload);
+        const CallMacroFields called = ReadCallMacroFields(payload);
         if (!host.CallMacro(called.trigger, called.description, expansion)) {
             expansion.clear();
             host.ShowMessage(CallMacroNotFoundText(called), "Tessaly", false);

@@ -1,8 +1,5 @@
 #include "PlaybackEngine.h"
 
-#include "../language/Decimal.h"
-#include "../language/Fields.h"
-
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -87,19 +84,6 @@ std::string CallSkippedText(const std::string& trigger, const std::string& descr
 }
 
 } // namespace
-
-std::optional<RebootMode> RebootModeOf(std::string_view mode) {
-    if (mode == "Logoff") {
-        return RebootMode::Logoff;
-    }
-    if (mode == "Restart") {
-        return RebootMode::Restart;
-    }
-    if (mode == "Shutdown") {
-        return RebootMode::Shutdown;
-    }
-    return std::nullopt;
-}
 
 std::optional<ProgressUpdate> ProgressUpdateFor(const CMacroEvents& macro, int playCount,
                                                 int64_t remainingSeconds) {
@@ -554,24 +538,17 @@ CPlaybackEngine::AfterCommand CPlaybackEngine::PerformCommand(uint32_t kind, siz
         after = EnterData(eventIndex);
         break;
     default: {
-        const std::string payload(CurrentEvents()->events[eventIndex].Payload());
-        std::string_view rest = payload;
+        const std::string_view payload = CurrentEvents()->events[eventIndex].Payload();
         if (kind == kCmdReboot) {
-            const std::string_view mode = NextField(rest);
-            const std::string_view arguments = NextField(rest);
-            if (!arguments.empty()) {
-                host_.environment.WriteRunOnce(std::string(arguments));
+            const RebootFields reboot = ReadRebootFields(payload);
+            if (!reboot.arguments.empty()) {
+                host_.environment.WriteRunOnce(reboot.arguments);
             }
-            if (const std::optional<RebootMode> reboot = RebootModeOf(mode)) {
-                host_.environment.EndSession(*reboot);
+            if (const std::optional<RebootMode> mode = RebootModeOf(reboot.mode)) {
+                host_.environment.EndSession(*mode);
             }
         } else if (kind == kCmdEmail) {
-            EmailFields message;
-            message.to = NextField(rest);
-            message.from = NextField(rest);
-            message.subject = NextField(rest);
-            message.body = NextField(rest);
-            host_.mail.SendEmail(message);
+            host_.mail.SendEmail(ReadEmailFields(payload));
         } else {
             host_.mail.CheckEmail();
         }
@@ -583,13 +560,9 @@ CPlaybackEngine::AfterCommand CPlaybackEngine::PerformCommand(uint32_t kind, siz
 }
 
 CPlaybackEngine::AfterCommand CPlaybackEngine::Pause(size_t eventIndex) {
-    const std::string payload(CurrentEvents()->events[eventIndex].Payload());
-    std::string_view rest = payload;
-    const int x = ReadDecimal(NextField(rest));
-    const int y = ReadDecimal(NextField(rest));
-    const std::string message(NextField(rest));
+    const PauseFields pause = ReadPauseFields(CurrentEvents()->events[eventIndex].Payload());
     // A stop key pressed while the window was open also ends the playback.
-    if (!host_.dialogs.ShowPause(x, y, message) || stopRequested_) {
+    if (!host_.dialogs.ShowPause(pause.x, pause.y, pause.message) || stopRequested_) {
         return AfterCommand::Cancel;
     }
     // The window given the foreground back settles before the keys go on.
@@ -598,10 +571,8 @@ CPlaybackEngine::AfterCommand CPlaybackEngine::Pause(size_t eventIndex) {
 }
 
 CPlaybackEngine::AfterCommand CPlaybackEngine::EnterData(size_t eventIndex) {
-    const std::string payload(CurrentEvents()->events[eventIndex].Payload());
-    std::string_view rest = payload;
-    const std::optional<std::string> text =
-        host_.dialogs.AskEnterData(std::string(NextField(rest)));
+    const std::optional<std::string> text = host_.dialogs.AskEnterData(
+        ReadEnterDataLabel(CurrentEvents()->events[eventIndex].Payload()));
     if (!text || stopRequested_) {
         return AfterCommand::Cancel;
     }

@@ -3,6 +3,7 @@
 // is made here; the main window only carries them out through the roles of `PlaybackServices`.
 #pragma once
 
+#include "../language/CommandFields.h"
 #include "../language/MacroText.h"
 #include "../language/Playback.h"
 #include "../store/MacroCollection.h"
@@ -16,20 +17,6 @@
 #include <vector>
 
 namespace tessaly {
-
-// What a Reboot command asks of the system.
-enum class RebootMode { Logoff, Restart, Shutdown };
-
-// "Logoff", "Restart" and "Shutdown", exactly; any other text asks nothing.
-std::optional<RebootMode> RebootModeOf(std::string_view mode);
-
-// The four fields of an Email command.
-struct EmailFields {
-    std::string to;
-    std::string from;
-    std::string subject;
-    std::string body;
-};
 
 // What the progress window shows at a start or resumption: the repeat text, and whether the bar
 // goes back to 0 (it keeps its position for a time-limited repeat).

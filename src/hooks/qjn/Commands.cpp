@@ -2,9 +2,8 @@
 
 #include "Input.h"
 #include "hooks/WindowSearchWin32.h"
-#include "language/Decimal.h"
+#include "language/CommandFields.h"
 #include "language/EventRecord.h"
-#include "language/Fields.h"
 
 #include <mmsystem.h>
 #include <shellapi.h>
@@ -15,84 +14,64 @@ namespace tessaly::qjn {
 
 namespace {
 
-void Launch(std::string_view program, std::string_view parameters, std::string_view folder) {
-    const std::string file(program);
-    const std::string arguments(parameters);
-    const std::string directory(folder);
+void Launch(const ActivateFields& fields) {
     SHELLEXECUTEINFOA info{};
     info.cbSize = sizeof info;
     info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_CONNECTNETDRV;
     info.lpVerb = "open";
-    info.lpFile = file.c_str();
-    info.lpParameters = arguments.empty() ? nullptr : arguments.c_str();
-    info.lpDirectory = directory.empty() ? nullptr : directory.c_str();
+    info.lpFile = fields.program.c_str();
+    info.lpParameters = fields.parameters.empty() ? nullptr : fields.parameters.c_str();
+    info.lpDirectory = fields.folder.empty() ? nullptr : fields.folder.c_str();
     info.nShow = SW_SHOWNORMAL;
     if (::ShellExecuteExA(&info) && info.hProcess != nullptr) {
         ::CloseHandle(info.hProcess);
     }
 }
 
-uint32_t Seconds(std::string_view text) {
-    const int32_t seconds = ReadDecimal(text);
+uint32_t Milliseconds(int32_t seconds) {
     return seconds <= 0 ? 0 : static_cast<uint32_t>(seconds) * 1000;
 }
 
-// "A(title)", "X(title)(program)(parameters)(folder)(delay)",
-// "L(program)(parameters)(folder)(delay)".
 bool Activate(std::string_view payload, const Wait& wait) {
-    if (payload.empty()) {
+    const ActivateFields fields = ReadActivateFields(payload);
+    if (fields.mode == 'A') {
+        ActivateWindowByTitlePart(fields.title);
         return true;
     }
-    const char form = payload.front();
-    std::string_view rest = payload.substr(1);
-    if (form == 'A') {
-        ActivateWindowByTitlePart(NextField(rest));
+    if (fields.mode != 'X' && fields.mode != 'L') {
         return true;
     }
-    const std::string_view title = form == 'X' ? NextField(rest) : std::string_view();
-    if (form != 'X' && form != 'L') {
-        return true;
-    }
-    const std::string_view program = NextField(rest);
-    const std::string_view parameters = NextField(rest);
-    const std::string_view folder = NextField(rest);
-    const uint32_t delay = Seconds(NextField(rest));
-    Launch(program, parameters, folder);
-    if (!wait(delay)) {
+    Launch(fields);
+    if (!wait(Milliseconds(fields.delaySeconds))) {
         return false;
     }
-    ActivateWindowByTitlePart(title);
+    ActivateWindowByTitlePart(fields.title);
     return true;
 }
 
-// "Beep", "(file)" started, "W(file)" played to its end.
 void Sound(std::string_view payload) {
-    if (payload == "Beep") {
+    const SoundFields fields = ReadSoundFields(payload);
+    if (fields.beep) {
         ::MessageBeep(MB_OK);
         return;
     }
-    const bool waitForEnd = !payload.empty() && payload.front() == 'W';
-    std::string_view rest = waitForEnd ? payload.substr(1) : payload;
-    const std::string file(NextField(rest));
-    if (!file.empty()) {
-        ::PlaySoundA(file.c_str(), nullptr,
-                     SND_FILENAME | SND_NODEFAULT | (waitForEnd ? SND_SYNC : SND_ASYNC));
+    if (!fields.file.empty()) {
+        ::PlaySoundA(fields.file.c_str(), nullptr,
+                     SND_FILENAME | SND_NODEFAULT | (fields.waitForEnd ? SND_SYNC : SND_ASYNC));
     }
 }
 
-// "(library)(function)": the function takes and returns nothing. The library stays loaded, since
-// the function may have left a window or a thread of its own running.
+// The function takes and returns nothing. The library stays loaded, since the function may have
+// left a window or a thread of its own running.
 void CallDll(std::string_view payload) {
-    std::string_view rest = payload;
-    const std::string library(NextField(rest));
-    const std::string function(NextField(rest));
-    HMODULE module = ::LoadLibraryA(library.c_str());
+    const CallDllFields fields = ReadCallDllFields(payload);
+    HMODULE module = ::LoadLibraryA(fields.library.c_str());
     if (module == nullptr) {
         return;
     }
     using Entry = void (*)();
     auto entry = reinterpret_cast<Entry>(
-        reinterpret_cast<void*>(::GetProcAddress(module, function.c_str())));
+        reinterpret_cast<void*>(::GetProcAddress(module, fields.function.c_str())));
     if (entry != nullptr) {
         entry();
     }
@@ -109,18 +88,14 @@ std::string RenameTarget(std::string_view source, std::string_view newName) {
     return std::string(folder) + std::string(newName);
 }
 
-// "(Copy)(source)(destination)", "(Rename)(source)(new name)", "(Delete)(file)".
 void FileIo(std::string_view payload) {
-    std::string_view rest = payload;
-    const std::string_view operation = NextField(rest);
-    const std::string source(NextField(rest));
-    const std::string_view second = NextField(rest);
-    if (operation == "Copy") {
-        ::CopyFileA(source.c_str(), std::string(second).c_str(), FALSE);
-    } else if (operation == "Rename") {
-        ::MoveFileA(source.c_str(), RenameTarget(source, second).c_str());
-    } else if (operation == "Delete") {
-        ::DeleteFileA(source.c_str());
+    const FileIoFields fields = ReadFileIoFields(payload);
+    if (fields.operation == "Copy") {
+        ::CopyFileA(fields.source.c_str(), fields.target.c_str(), FALSE);
+    } else if (fields.operation == "Rename") {
+        ::MoveFileA(fields.source.c_str(), RenameTarget(fields.source, fields.target).c_str());
+    } else if (fields.operation == "Delete") {
+        ::DeleteFileA(fields.source.c_str());
     }
 }
 
