@@ -5,8 +5,8 @@
 #include "../system/CommandLine.h"
 #include "../system/MessageBoxWin32.h"
 #include "../system/ProductText.h"
+#include "../ui/ActivateControlsWin32.h"
 #include "../ui/DialogWin32.h"
-#include "../ui/FileDialogsWin32.h"
 
 #include <charconv>
 #include <optional>
@@ -19,12 +19,6 @@ constexpr int kDelayMax = 32767;
 // How long a launched program may take to be ready for input before the wizard comes back.
 constexpr DWORD kInputIdleMs = 10000;
 constexpr DWORD kSettleMs = 500;
-
-// Everything in the "Launch Program" group.
-constexpr int kLaunchControls[] = {IDC_PROGRAM_LABEL,    IDC_PROGRAM,     IDC_BROWSE,
-                                   IDC_PARAMETERS_LABEL, IDC_PARAMETERS,  IDC_FOLDER_LABEL,
-                                   IDC_FOLDER,           IDC_DELAY_LABEL, IDC_DELAY,
-                                   IDC_DELAY_SPIN};
 
 // A whole number of seconds the delay may be; nothing for any other text.
 std::optional<int> ParseDelay(std::string_view text) {
@@ -83,7 +77,7 @@ bool CActivatePage::OnCommand(int id, int code) {
         }
         return true;
     case IDC_BROWSE:
-        Browse();
+        BrowseActivateProgram(Handle());
         return true;
     default:
         return false;
@@ -126,29 +120,7 @@ LRESULT CActivatePage::OnWizardBack() {
 
 void CActivatePage::ApplyMode(int chosen) {
     mode = chosen;
-    ::CheckRadioButton(Handle(), IDC_MODE_ACTIVATE, IDC_MODE_LAUNCH, chosen);
-    const BOOL titleUsed = chosen != IDC_MODE_LAUNCH;
-    const BOOL launchUsed = chosen != IDC_MODE_ACTIVATE;
-    ::EnableWindow(Item(IDC_ACTIVATE_TITLE_LABEL), titleUsed);
-    ::EnableWindow(Item(IDC_ACTIVATE_TITLE), titleUsed);
-    for (const int control : kLaunchControls) {
-        ::EnableWindow(Item(control), launchUsed);
-    }
-    // The label's look changes with its state; the page repaints the area it covers.
-    RECT area{};
-    const HWND label = Item(IDC_ACTIVATE_TITLE_LABEL);
-    ::GetWindowRect(label, &area);
-    ::MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&area), 2);
-    ::InvalidateRect(Handle(), &area, TRUE);
-}
-
-void CActivatePage::Browse() {
-    const auto chosen = AskProgramFileName(Handle(), ProgramFileDialog::Activate);
-    if (!chosen) {
-        return;
-    }
-    ::SetDlgItemTextA(Handle(), IDC_PROGRAM, chosen->c_str());
-    ::SetDlgItemTextA(Handle(), IDC_FOLDER, FolderOf(*chosen).c_str());
+    ApplyActivateMode(Handle(), chosen);
 }
 
 void CActivatePage::ReadTexts() {

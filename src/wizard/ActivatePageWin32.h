@@ -32,7 +32,6 @@ class CActivatePage : public CSkinPropertyPage {
 
   private:
     void ApplyMode(int chosen);
-    void Browse();
     void ReadTexts();
     bool ReadDelay();
     void ShowValues();
