@@ -146,30 +146,30 @@ TEST(SoundFileLookup, StopsAtTheFirstPlaceThatHasIt) {
 TEST(SoundCheck, LocatesTheFileOnlyWhenOneIsPlayed) {
     const FakeFiles files({"C:\\Windows\\Media\\tada.wav"}, {}, "C:\\Windows\\Media");
     const struct {
-        SoundValues typed;
+        bool beep;
+        std::string typed;
+        bool wait;
         std::string refusal;
         std::string fileName;
         bool asks;
     } cases[] = {
-        {{true, "no such file", true}, "", "no such file", false},
-        {{false, "tada", true}, "", "C:\\Windows\\Media\\tada.wav", true},
-        {{false, "missing", false},
-         "The .wav file is not found on the disk.  Please choose again.",
-         "missing",
-         true},
+        {true, "no such file", true, "", "no such file", false},
+        {false, "tada", true, "", "C:\\Windows\\Media\\tada.wav", true},
+        {false, "missing", false, "The .wav file is not found on the disk.  Please choose again.",
+         "missing", true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed.fileName);
+        SCOPED_TRACE(c.typed);
         files.asked.clear();
-        SoundValues values = c.typed;
+        SoundValues values{c.beep, c.typed, c.wait};
         const auto refusal = CheckSound(values, files);
         EXPECT_EQ(MessageOf(refusal), c.refusal);
         if (refusal) {
             EXPECT_EQ(refusal->field, IDC_WAV_FILE);
         }
-        EXPECT_EQ(values.beep, c.typed.beep);
+        EXPECT_EQ(values.beep, c.beep);
         EXPECT_EQ(values.fileName, c.fileName);
-        EXPECT_EQ(values.wait, c.typed.wait);
+        EXPECT_EQ(values.wait, c.wait);
         EXPECT_EQ(!files.asked.empty(), c.asks);
     }
 }
