@@ -3,7 +3,7 @@
 #include "../resources/resource.h"
 #include "../ui/FileDialogsWin32.h"
 #include "CommandDialogChecks.h"
-#include "CommandRefusalWin32.h"
+#include "RefusalWin32.h"
 
 #include <variant>
 
@@ -34,7 +34,7 @@ void CCallDllDlg::Accept() {
     const Checked<DllCall> checked =
         CheckDllCall(ControlText(Item(IDC_FILE_NAME)), ControlText(Item(IDC_DLL_FUNCTION)));
     if (const auto* refusal = std::get_if<Refusal>(&checked)) {
-        ShowRefusal(Handle(), *refusal);
+        ShowRefusal(Handle(), *refusal, RefusalBox::Program);
         return;
     }
     const auto& call = std::get<DllCall>(checked);

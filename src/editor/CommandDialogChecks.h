@@ -3,20 +3,14 @@
 // hands back. The texts are macro content, in the ANSI code page.
 #pragma once
 
+#include "DialogChecks.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
 namespace tessaly {
-
-// Why a dialog stays open: the message it shows, and the control that then gets the focus (0 for
-// none in particular).
-struct Refusal {
-    std::string message;
-    int focus = 0;
-    bool operator==(const Refusal&) const = default;
-};
 
 // Either the reason the dialog stays open or the values it hands back.
 template <typename Values> using Checked = std::variant<Refusal, Values>;

@@ -1,7 +1,7 @@
 // What the OK buttons of the editor's insert dialogs accept and hand back: Activate Window, Sound,
-// Include, Time Delay and Pause. Each check takes the texts the dialog shows and answers either
-// the values to hand back or the message that refuses them, with the field to correct. Texts are
-// macro content, in the ANSI code page.
+// Include, Time Delay and Pause (the command dialogs' own are in CommandDialogChecks.h). Each check
+// takes the texts the dialog shows and answers either the values to hand back or the message that
+// refuses them, with the field to correct. Texts are macro content, in the ANSI code page.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,8 @@ namespace tessaly {
 struct Refusal {
     std::string message;
     int field = 0;
+
+    friend bool operator==(const Refusal&, const Refusal&) = default;
 };
 
 // ---- Activate Window ----------------------------------------------------------------------

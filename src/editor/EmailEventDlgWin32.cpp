@@ -3,7 +3,7 @@
 #include "../resources/resource.h"
 #include "../system/MessageBoxWin32.h"
 #include "CommandDialogChecks.h"
-#include "CommandRefusalWin32.h"
+#include "RefusalWin32.h"
 
 #include <variant>
 
@@ -66,7 +66,7 @@ void CEmailEventDlg::Accept() {
         CheckEmailEvent({chosen, ControlText(Item(IDC_EMAIL_TO)), ControlText(Item(IDC_EMAIL_FROM)),
                          ControlText(Item(IDC_EMAIL_SUBJECT)), ControlText(Item(IDC_EMAIL_BODY))});
     if (const auto* refusal = std::get_if<Refusal>(&checked)) {
-        ShowRefusal(Handle(), *refusal);
+        ShowRefusal(Handle(), *refusal, RefusalBox::Program);
         return;
     }
     if (LacksEmailServer(emailServer)) {

@@ -3,7 +3,7 @@
 #include "../resources/resource.h"
 #include "../ui/FileDialogsWin32.h"
 #include "CommandDialogChecks.h"
-#include "CommandRefusalWin32.h"
+#include "RefusalWin32.h"
 
 #include <variant>
 
@@ -97,7 +97,7 @@ void CFileOpDlg::Accept() {
     const Checked<FileOperation> checked = CheckFileOperation(
         {CheckedAction(), ControlText(Item(IDC_SOURCE)), ControlText(Item(IDC_TARGET))});
     if (const auto* refusal = std::get_if<Refusal>(&checked)) {
-        ShowRefusal(Handle(), *refusal);
+        ShowRefusal(Handle(), *refusal, RefusalBox::Program);
         return;
     }
     const auto& operation = std::get<FileOperation>(checked);

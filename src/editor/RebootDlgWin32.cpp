@@ -3,7 +3,7 @@
 #include "../resources/resource.h"
 #include "../system/WideTextWin32.h"
 #include "CommandDialogChecks.h"
-#include "CommandRefusalWin32.h"
+#include "RefusalWin32.h"
 
 #include <utility>
 #include <variant>
@@ -72,7 +72,7 @@ void CRebootDlg::ApplyRunAfterRestart() {
 void CRebootDlg::ChooseMacro() {
     const std::string file = AnsiFromUtf8(macroFileName);
     if (const auto refusal = CheckRestartFile(file, Utf8FromAnsi(file) == macroFileName)) {
-        ShowRefusal(Handle(), *refusal);
+        ShowRefusal(Handle(), *refusal, RefusalBox::Program);
         return;
     }
     CPickMacroDlg pick;
@@ -82,7 +82,7 @@ void CRebootDlg::ChooseMacro() {
     }
     const Checked<std::string> command = RestartCommand(pick.trigger, file);
     if (const auto* refusal = std::get_if<Refusal>(&command)) {
-        ShowRefusal(Handle(), *refusal);
+        ShowRefusal(Handle(), *refusal, RefusalBox::Program);
         return;
     }
     ::SetDlgItemTextA(Handle(), IDC_RESTART_COMMAND, std::get<std::string>(command).c_str());
@@ -97,7 +97,7 @@ void CRebootDlg::Accept() {
     const bool runMacro = ::IsDlgButtonChecked(Handle(), IDC_RUN_AFTER_RESTART) == BST_CHECKED;
     std::string command = ControlText(Item(IDC_RESTART_COMMAND));
     if (const auto refusal = CheckReboot(runMacro, command)) {
-        ShowRefusal(Handle(), *refusal);
+        ShowRefusal(Handle(), *refusal, RefusalBox::Program);
         return;
     }
     action = chosen;

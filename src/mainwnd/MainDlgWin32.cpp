@@ -323,6 +323,10 @@ bool CMainDlg::StartRecording(RecordingTarget& target, EventList& events, bool k
     return recording_.Start(target, events, keyboard, mouse);
 }
 
+std::string CMainDlg::MacroFileName() const {
+    return document_.Untitled() ? std::string() : document_.FileName();
+}
+
 std::string CMainDlg::ProfilePath() const {
     return ApplicationProfilePath();
 }

@@ -106,6 +106,7 @@ class CMainDlg final : public CSkinDialog,
     // What the Macro Wizard needs of the main window.
     bool SecureHidden() const override { return secureView_.Hidden(); }
     void TestMenu(const CMacroMenu& menu) override;
+    std::string MacroFileName() const override;
     bool StartRecording(RecordingTarget& target, EventList& events, bool keyboard,
                         bool mouse) override;
     std::string StopHotKeyText() const override { return settings_.macroStopHotKey; }

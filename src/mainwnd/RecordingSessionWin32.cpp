@@ -30,8 +30,12 @@ CRecordingSession::CRecordingSession(const CDialogWindow& mainWindow, CHookLibra
     : mainWindow_(mainWindow), hooks_(hooks), tray_(tray), settings_(settings),
       vocabulary_(vocabulary) {}
 
+// The target and every window that owns it, up to the main window: a window left showing would
+// take the recorded clicks.
 void CRecordingSession::ShowWindows(HWND target, int show) const {
-    ::ShowWindow(target, show);
+    for (HWND window = target; window != nullptr; window = ::GetWindow(window, GW_OWNER)) {
+        ::ShowWindow(window, show);
+    }
     ::ShowWindow(mainWindow_.Handle(), show);
 }
 

@@ -7,7 +7,7 @@
 #include "../system/HookLibrariesWin32.h"
 #include "../system/Settings.h"
 #include "../ui/DialogWin32.h"
-#include "../wizard/RecordingWin32.h"
+#include "../ui/RecordingWin32.h"
 #include "TrayIconWin32.h"
 
 namespace tessaly {

@@ -239,6 +239,12 @@
 #define IDC_INPUT 1042
 #define IDC_INPUT_PROMPT 1043
 
+// ---- Edit Macro ----------------------------------------------------------------------------
+// Apart from every key button's and command's number.
+#define IDC_COMMAND_LIST 1092
+#define IDC_MACRO_TEXT 1097
+#define IDC_KEYBOARD_PICTURE 1101
+
 // ---- Edit Macro: key buttons ---------------------------------------------------------------
 #define IDC_KEY_DELETE 1003
 #define IDC_KEY_UP 1062

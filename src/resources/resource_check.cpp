@@ -37,14 +37,47 @@ bool HasCommand(HMENU menu, UINT command) {
 }
 
 void CheckDialogs() {
+    // The editor's text box is a rich edit, whose class its library registers.
+    const HMODULE richEdit = ::LoadLibraryA("riched20.dll");
+    Check(richEdit != nullptr, "rich edit library", IDD_EDIT_MACRO);
     const HWND parent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                           Module(), nullptr);
-    for (int id : {IDD_ABOUTBOX,          IDD_MAIN,         IDD_SHOW_ONCE,     IDD_SAMPLE_MACROS,
-                   IDD_NEW_HOTKEY,        IDD_PASSWORD,     IDD_SCHEDULE,      IDD_PROGRESS,
-                   IDD_PAUSE_WINDOW,      IDD_ENTER_DATA,   IDD_REPEAT,        IDD_INPUT,
-                   IDD_CREATE_MACRO_PAGE, IDD_TRIGGER_PAGE, IDD_HOTKEY_PAGE,   IDD_ALPHA_MACRO_PAGE,
-                   IDD_WAIT_WINDOW_PAGE,  IDD_CMDLIST_PAGE, IDD_PROGRAM_ENTRY, IDD_ACTIVATE_PAGE,
-                   IDD_CREATE_MENU_PAGE,  IDD_MACRO_PAGE,   IDD_DESC_PAGE}) {
+    for (int id : {IDD_ABOUTBOX,
+                   IDD_MAIN,
+                   IDD_SHOW_ONCE,
+                   IDD_SAMPLE_MACROS,
+                   IDD_NEW_HOTKEY,
+                   IDD_PASSWORD,
+                   IDD_SCHEDULE,
+                   IDD_PROGRESS,
+                   IDD_PAUSE_WINDOW,
+                   IDD_ENTER_DATA,
+                   IDD_REPEAT,
+                   IDD_INPUT,
+                   IDD_CREATE_MACRO_PAGE,
+                   IDD_TRIGGER_PAGE,
+                   IDD_HOTKEY_PAGE,
+                   IDD_ALPHA_MACRO_PAGE,
+                   IDD_WAIT_WINDOW_PAGE,
+                   IDD_CMDLIST_PAGE,
+                   IDD_PROGRAM_ENTRY,
+                   IDD_ACTIVATE_PAGE,
+                   IDD_CREATE_MENU_PAGE,
+                   IDD_MACRO_PAGE,
+                   IDD_DESC_PAGE,
+                   IDD_EDIT_MACRO,
+                   IDD_TIME_DELAY,
+                   IDD_SOUND,
+                   IDD_DATETIME,
+                   IDD_ACTIVATE_WINDOW,
+                   IDD_INCLUDE,
+                   IDD_PAUSE,
+                   IDD_CALL_DLL,
+                   IDD_PICK_MACRO,
+                   IDD_REBOOT,
+                   IDD_FILE_OP,
+                   IDD_EMAIL_EVENT,
+                   IDD_MOUSE_CLICK}) {
         // The wizard's pages are child windows: they need a parent to be created in.
         HWND dialog =
             ::CreateDialogParamA(Module(), MAKEINTRESOURCEA(id), parent, QuietDialogProc, 0);
@@ -54,6 +87,9 @@ void CheckDialogs() {
         }
     }
     ::DestroyWindow(parent);
+    if (richEdit != nullptr) {
+        ::FreeLibrary(richEdit);
+    }
 }
 
 // The main window: created hidden, with its menu, its banner picture, the report-style list

@@ -1,5 +1,6 @@
 #include "MacroPageWin32.h"
 
+#include "../editor/EditMacroDlgWin32.h"
 #include "../playback/PlaybackEngine.h"
 #include "../resources/resource.h"
 #include "../system/MessageBoxWin32.h"
@@ -47,8 +48,6 @@ BOOL CMacroPage::OnInitDialog() {
     recordFont_ = MakeBold(Item(IDC_RECORD));
     editFont_ = MakeBold(Item(IDC_RECORD_CREATE_EDIT));
     ::SendDlgItemMessageW(Handle(), IDC_SPEED, TBM_SETRANGE, TRUE, MAKELPARAM(kSlowest, kFastest));
-    // Typing a macro by hand arrives with the macro editor.
-    ::EnableWindow(Item(IDC_RECORD_CREATE_EDIT), FALSE);
     ShowMembers();
     ShowRepeatSummary();
     return TRUE;
@@ -123,6 +122,9 @@ bool CMacroPage::OnCommand(int id, int code) {
     case IDC_REPEAT_BUTTON:
         EditRepeat();
         return true;
+    case IDC_RECORD_CREATE_EDIT:
+        EditText();
+        return true;
     default:
         return false;
     }
@@ -146,6 +148,7 @@ void CMacroPage::Record() {
 
 void CMacroPage::RecordingEnded() {
     ::EnableWindow(Item(IDC_RECORD), TRUE);
+    ::EnableWindow(Item(IDC_RECORD_CREATE_EDIT), TRUE);
     ::EnableWindow(Item(IDC_RECORD_CLEAR), events.empty() ? FALSE : TRUE);
     UpdateWizardButtons();
 }
@@ -157,6 +160,22 @@ void CMacroPage::Clear() {
     if (!wizard_.HasActivation()) {
         PropSheet_SetWizButtons(Sheet(), PSWIZB_BACK);
     }
+}
+
+void CMacroPage::EditText() {
+    const StandardMessageClassifier classifier;
+    const LanguageServices services{wizard_.Vocabulary(), classifier};
+    const EditorContext context{wizard_.Macros(), wizard_.SecureHidden(), wizard_.MacroFileName()};
+    CEditMacroDlg editor(services, settings_, host_, context);
+    editor.events = events;
+    editor.macroText = macroText;
+    if (editor.DoModal(Sheet()) != IDOK) {
+        return;
+    }
+    events = std::move(editor.events);
+    macroText = std::move(editor.macroText);
+    ::EnableWindow(Item(IDC_RECORD_CLEAR), events.empty() ? FALSE : TRUE);
+    UpdateWizardButtons();
 }
 
 void CMacroPage::EditRepeat() {

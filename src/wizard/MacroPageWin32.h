@@ -6,7 +6,7 @@
 #include "../system/HandlesWin32.h"
 #include "../system/Settings.h"
 #include "../ui/SkinPropertySheetWin32.h"
-#include "RecordingWin32.h"
+#include "../ui/RecordingWin32.h"
 #include "WizardContext.h"
 
 #include <string>
@@ -42,6 +42,7 @@ class CMacroPage : public CSkinPropertyPage, public RecordingTarget {
     void UpdateWizardButtons();
     void Record();
     void Clear();
+    void EditText();
     void EditRepeat();
 
     WizardContext& wizard_;

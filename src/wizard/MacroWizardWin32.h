@@ -12,7 +12,7 @@
 #include "DescPageWin32.h"
 #include "HotKeyPageWin32.h"
 #include "MacroPageWin32.h"
-#include "RecordingWin32.h"
+#include "../ui/RecordingWin32.h"
 #include "TriggerPageWin32.h"
 #include "TypeAMacroPageWin32.h"
 #include "Wait4WindowPageWin32.h"
@@ -28,6 +28,8 @@ class WizardHost : public RecordingHost {
   public:
     virtual bool SecureHidden() const = 0;
     virtual void TestMenu(const CMacroMenu& menu) = 0;
+    // The macro file's full name; empty while the macros were never saved.
+    virtual std::string MacroFileName() const = 0;
 };
 
 class CMacroWizard final : public WizardContext {
@@ -52,6 +54,7 @@ class CMacroWizard final : public WizardContext {
     bool SecureHidden() const override { return host_.SecureHidden(); }
     const KeyVocabulary& Vocabulary() const override { return vocabulary_; }
     void TestMenu(const CMacroMenu& menu) override { host_.TestMenu(menu); }
+    std::string MacroFileName() const override { return host_.MacroFileName(); }
 
   private:
     void ResetForNewMacro();

@@ -56,6 +56,8 @@ class WizardContext {
     // Secure macros' triggers are shown blank.
     virtual bool SecureHidden() const = 0;
     virtual const KeyVocabulary& Vocabulary() const = 0;
+    // The macro file's full name; empty while the macros were never saved.
+    virtual std::string MacroFileName() const = 0;
     // What the hot key page checks a key against.
     HotKeyScope HotKeys() const { return {Macros(), SecureHidden(), Vocabulary()}; }
 

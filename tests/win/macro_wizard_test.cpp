@@ -47,6 +47,7 @@ class FakeHost final : public WizardHost {
     std::string ProfilePath() const override { return {}; }
     bool SecureHidden() const override { return true; }
     void TestMenu(const CMacroMenu&) override {}
+    std::string MacroFileName() const override { return {}; }
 
     RecordingTarget* recording = nullptr;
 };
@@ -397,13 +398,22 @@ TEST_F(MacroWizard, RecordingPageShowsAndReadsThePlaybackSettings) {
             EXPECT_EQ(::IsDlgButtonChecked(page, IDC_RECORDED_SPEED), BST_CHECKED);
             EXPECT_EQ(speedControlsEnabled(page), "");
             EXPECT_EQ(::SendDlgItemMessageW(page, IDC_SPEED, TBM_GETPOS, 0, 0), 6);
-            EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page, IDC_RECORD_CREATE_EDIT)));
+            // The macro may be typed by hand in the editor from the start.
+            EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page, IDC_RECORD_CREATE_EDIT)));
             Click(sheet, IDC_RECORDED_SPEED);
             EXPECT_EQ(speedControlsEnabled(page), "slider slow fast");
             ::SendDlgItemMessageW(page, IDC_SPEED, TBM_SETPOS, TRUE, 9);
             Click(sheet, IDC_RECORD);
         });
-    script.Then(kRecordPage, [this](HWND) { host.recording->RecordingEnded(); })
+    script
+        .Then(kRecordPage,
+              [this](HWND sheet) {
+                  // Not while the recording runs; back at its end.
+                  const HWND edit = ::GetDlgItem(Page(sheet), IDC_RECORD_CREATE_EDIT);
+                  EXPECT_FALSE(::IsWindowEnabled(edit));
+                  host.recording->RecordingEnded();
+                  EXPECT_TRUE(::IsWindowEnabled(edit));
+              })
         .Then(kRecordPage,
               [](HWND sheet) {
                   Click(sheet, IDC_RECORD_CLEAR);

@@ -47,6 +47,7 @@ class FakeWizard : public WizardContext {
     bool SecureHidden() const override { return secureHidden; }
     const KeyVocabulary& Vocabulary() const override { return vocabulary_; }
     void TestMenu(const CMacroMenu& menu) override { testedMenus.push_back(menu); }
+    std::string MacroFileName() const override { return {}; }
 
     int mode = kWizardCreating;
     std::string typeText = "Program";

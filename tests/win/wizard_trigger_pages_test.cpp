@@ -57,6 +57,7 @@ class FakeWizard final : public WizardContext {
     bool SecureHidden() const override { return false; }
     const KeyVocabulary& Vocabulary() const override { return vocabulary_; }
     void TestMenu(const CMacroMenu&) override { ADD_FAILURE() << "these pages show no menu"; }
+    std::string MacroFileName() const override { return {}; }
 
     int mode = kWizardCreating;
     std::string typeText = "Macro";

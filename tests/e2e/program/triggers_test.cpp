@@ -1,6 +1,6 @@
-// The running program end to end: a macro recorded through the Macro Wizard plays back by its hot
-// key, a typed key sequence replaces itself with its macro, and a window coming to the front
-// starts its macro.
+// The running program end to end: a macro recorded through the Macro Wizard and changed in its
+// editor plays back by its hot key, a typed key sequence replaces itself with its macro, and a
+// window coming to the front starts its macro.
 #include "mainwnd/TrayIconWin32.h"
 #include "program_support.h"
 #include "resources/resource.h"
@@ -54,7 +54,7 @@ class Triggers : public Playback {
     }
 };
 
-TEST_F(Triggers, AMacroRecordedThroughTheWizardPlaysBackByItsHotKey) {
+TEST_F(Triggers, AMacroRecordedAndEditedThroughTheWizardPlaysBackByItsHotKey) {
     StartTarget();
     const HWND target = WindowTitled(kTargetTitle);
     const std::string file = WriteMacros("recorded.tsy", std::vector<MacroRow>{});
@@ -86,6 +86,21 @@ TEST_F(Triggers, AMacroRecordedThroughTheWizardPlaysBackByItsHotKey) {
     ASSERT_TRUE(Typed("hi"));
     SendKeys({VK_PAUSE});
 
+    // The recording opens in the editor as macro text: the user types in front of it.
+    ASSERT_NE(sheet = WaitForPage(program.Id(), "Record a macro"), nullptr);
+    ::PostMessageA(PageOf(sheet), WM_COMMAND, MAKEWPARAM(IDC_RECORD_CREATE_EDIT, BN_CLICKED), 0);
+    HWND editor = nullptr;
+    ASSERT_NE(editor = WaitForPage(program.Id(), "Edit Macro"), nullptr);
+    const HWND box = ::GetDlgItem(editor, IDC_MACRO_TEXT);
+    const std::string recorded = ControlTextOf(box);
+    EXPECT_NE(recorded.find("<Left Button Down (250, 250)>"), std::string::npos) << recorded;
+    ASSERT_TRUE(ClickIntoFront(editor, CentreOf(box)));
+    PressWithControl(VK_HOME);
+    SendKeys({'O', 'K'});
+    ASSERT_TRUE(WaitUntil([&] { return ControlTextOf(box) == "ok" + recorded; }))
+        << ControlTextOf(box);
+    ::PostMessageA(editor, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+
     ASSERT_NE(sheet = WaitForPage(program.Id(), "Record a macro"), nullptr);
     PressSheet(sheet, PSBTN_NEXT);
     ASSERT_NE(sheet = WaitForPage(program.Id(), "Enter a description"), nullptr);
@@ -100,13 +115,15 @@ TEST_F(Triggers, AMacroRecordedThroughTheWizardPlaysBackByItsHotKey) {
     }));
     EXPECT_EQ(saved.Row(0).record.trigger, "Ctrl + F9");
     EXPECT_EQ(saved.Row(0).description, "Says hi");
+    // The file keeps the text line by line, each line read back with its line feed.
+    EXPECT_EQ(saved.Row(0).record.text, "ok" + recorded + "\n");
 
     // Armed, its hot key plays the same keys and the same click into the target.
     ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_ACTIVATE_HIDE, BN_CLICKED), 0);
     ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F9); })) << "the new hot key is not armed";
     ASSERT_TRUE(BringToFront(target));
     PressWithControl(VK_F9);
-    EXPECT_TRUE(Typed("hihi"));
+    EXPECT_TRUE(Typed("hiokhi"));
     ASSERT_TRUE(WaitUntil([&] { return Count(MessagesIn(log_), "WM_LBUTTONUP") == 2; }));
     std::vector<POINT> clicks;
     for (const TargetMessage& message : MessagesIn(log_)) {

@@ -1,6 +1,6 @@
-// A recording: started by a window of the program (the recording page), run by the main window,
-// which holds the hook libraries and the stop key, and handed back to the starting window when
-// it ends.
+// A recording: started by a window of the program (the recording page or the editor), run by the
+// main window, which holds the hook libraries and the stop key, and handed back to the starting
+// window when it ends.
 #pragma once
 
 #include "../language/EventRecord.h"
@@ -15,7 +15,8 @@ namespace tessaly {
 class RecordingTarget {
   public:
     virtual ~RecordingTarget() = default;
-    // The top-level window hidden during the recording and brought back at its end.
+    // The top-level window hidden during the recording and brought back at its end, with the
+    // windows that own it (the wizard under the editor, the main window).
     virtual HWND RecordingWindow() const = 0;
     // The recording ended (stop key or interruption); its events are in the list it was given.
     virtual void RecordingEnded() = 0;
