@@ -99,6 +99,20 @@ TEST_F(Triggers, AMacroRecordedAndEditedThroughTheWizardPlaysBackByItsHotKey) {
     SendKeys({'O', 'K'});
     ASSERT_TRUE(WaitUntil([&] { return ControlTextOf(box) == "ok" + recorded; }))
         << ControlTextOf(box);
+    // A double click on "Insert Delay", the seventh command, asks for the delay; its tag goes
+    // where the caret is.
+    const HWND commands = ::GetDlgItem(editor, IDC_COMMAND_LIST);
+    RECT list{};
+    ::GetWindowRect(commands, &list);
+    const auto itemHeight = static_cast<LONG>(::SendMessageA(commands, LB_GETITEMHEIGHT, 0, 0));
+    const POINT delayItem{list.left + 20, list.top + 2 + itemHeight * 6 + itemHeight / 2};
+    ClickAt(delayItem);
+    ClickAt(delayItem);
+    HWND delay = nullptr;
+    ASSERT_NE(delay = WaitForPage(program.Id(), "Time Delay"), nullptr);
+    ::PostMessageA(delay, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    const std::string edited = "ok<Delay (1000)>" + recorded;
+    ASSERT_TRUE(WaitUntil([&] { return ControlTextOf(box) == edited; })) << ControlTextOf(box);
     ::PostMessageA(editor, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 
     ASSERT_NE(sheet = WaitForPage(program.Id(), "Record a macro"), nullptr);
@@ -116,7 +130,7 @@ TEST_F(Triggers, AMacroRecordedAndEditedThroughTheWizardPlaysBackByItsHotKey) {
     EXPECT_EQ(saved.Row(0).record.trigger, "Ctrl + F9");
     EXPECT_EQ(saved.Row(0).description, "Says hi");
     // The file keeps the text line by line, each line read back with its line feed.
-    EXPECT_EQ(saved.Row(0).record.text, "ok" + recorded + "\n");
+    EXPECT_EQ(saved.Row(0).record.text, edited + "\n");
 
     // Armed, its hot key plays the same keys and the same click into the target.
     ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_ACTIVATE_HIDE, BN_CLICKED), 0);
