@@ -275,6 +275,42 @@ TEST_F(Editor, CommandsInsertTheTagsOfTheirDialogsOrSayWhyNot) {
     Run(dialog, script);
 }
 
+TEST_F(Editor, EachCommandAsksThroughItsDialogAndCancelInsertsNothing) {
+    const struct {
+        int command;
+        const char* caption;
+    } commands[] = {
+        {ID_ACTIVATE_WINDOW, "Activate Window"},
+        {ID_INSERT_SOUND, "Sound"},
+        {ID_INCLUDE_FILE, "Include"},
+        {ID_INSERT_DELAY, "Time Delay"},
+        {ID_INSERT_DATETIME, "Date/Time"},
+        {ID_INSERT_PAUSE, "Pause"},
+        {ID_CALL_MACRO, "Pick a Macro"},
+        {ID_CALL_DLL, "Call a DLL"},
+        {ID_REBOOT, "Reboot"},
+        {ID_FILE_OPERATION, "Copy, Rename, or Delete a File"},
+        {ID_SEND_EMAIL, "Email"},
+        {ID_ENTER_DATA, "What kind of data will be typed at this point in the macro?"},
+        {ID_MOUSE_CLICKS, "Mouse Clicks"},
+    };
+    CEditMacroDlg dialog(services_, settings_, recording_, context_);
+    dialog.macroText = "text";
+    ModalScript script;
+    for (const auto& c : commands) {
+        script.Then(kEditor, [&](HWND editor) {
+            EXPECT_EQ(BoxText(editor), "text") << "before " << c.caption;
+            Command(editor, c.command);
+        });
+        script.Then(c.caption, [](HWND asking) { Press(asking, IDCANCEL); });
+    }
+    script.Then(kEditor, [&](HWND editor) {
+        EXPECT_EQ(BoxText(editor), "text");
+        Press(editor, IDCANCEL);
+    });
+    Run(dialog, script, IDCANCEL);
+}
+
 TEST_F(Editor, RecordingsGoToTheCaretOrTheEnd) {
     CEditMacroDlg dialog(services_, settings_, recording_, context_);
     dialog.macroText = "<Tab>xy";
