@@ -7,6 +7,9 @@
 
 #include <commctrl.h>
 
+#include <chrono>
+#include <thread>
+
 namespace tessaly::e2e {
 namespace {
 
@@ -111,8 +114,30 @@ TEST_F(Triggers, AMacroRecordedAndEditedThroughTheWizardPlaysBackByItsHotKey) {
     HWND delay = nullptr;
     ASSERT_NE(delay = WaitForPage(program.Id(), "Time Delay"), nullptr);
     ::PostMessageA(delay, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    const std::string edited = "ok<Delay (1000)>" + recorded;
-    ASSERT_TRUE(WaitUntil([&] { return ControlTextOf(box) == edited; })) << ControlTextOf(box);
+    ASSERT_TRUE(WaitUntil([&] { return ControlTextOf(box) == "ok<Delay (1000)>" + recorded; }))
+        << ControlTextOf(box);
+
+    // "Append Recording": the editor, the wizard and the main window go away while the user
+    // types into the target, and the recording ends up at the end of the text.
+    ::PostMessageA(editor, WM_COMMAND, MAKEWPARAM(ID_APPEND_RECORDING, 0), 0);
+    HWND question = nullptr;
+    ASSERT_NE(question = WaitForPage(program.Id(), "Start Recording"), nullptr);
+    ::PostMessageA(question, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(editor) && !::IsWindowVisible(sheet); }));
+    // The recording starts a moment after the windows are gone.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(BringToFront(target));
+    SendKeys({'Z'});
+    ASSERT_TRUE(Typed("hiz"));
+    SendKeys({VK_PAUSE});
+    // The new recording follows the text: the key, and a mouse move if the pointer moved.
+    const std::string before = "ok<Delay (1000)>" + recorded;
+    std::string edited;
+    ASSERT_TRUE(WaitUntil([&] {
+        edited = ControlTextOf(box);
+        return ::IsWindowVisible(editor) && edited.size() > before.size() &&
+               edited.starts_with(before) && edited.ends_with("z");
+    })) << edited;
     ::PostMessageA(editor, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 
     ASSERT_NE(sheet = WaitForPage(program.Id(), "Record a macro"), nullptr);
@@ -137,7 +162,7 @@ TEST_F(Triggers, AMacroRecordedAndEditedThroughTheWizardPlaysBackByItsHotKey) {
     ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F9); })) << "the new hot key is not armed";
     ASSERT_TRUE(BringToFront(target));
     PressWithControl(VK_F9);
-    EXPECT_TRUE(Typed("hiokhi"));
+    EXPECT_TRUE(Typed("hizokhiz"));
     ASSERT_TRUE(WaitUntil([&] { return Count(MessagesIn(log_), "WM_LBUTTONUP") == 2; }));
     std::vector<POINT> clicks;
     for (const TargetMessage& message : MessagesIn(log_)) {
