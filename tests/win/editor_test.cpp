@@ -361,6 +361,19 @@ TEST_F(Editor, ALongMacroOpensWhole) {
         const auto end = static_cast<LONG>(::SendMessageW(
             Box(editor), EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&characters), 0));
         EXPECT_EQ(LookAt(editor, end - 14), (Look{0x800080, false})) << "the last delay";
+        // A change of many tags at once (a paste) colours the whole text again.
+        std::string pasted;
+        for (int i = 0; i < 200; ++i) {
+            pasted += "<Tab>x";
+        }
+        SelectInBox(editor, 0, -1);
+        ::SendMessageA(Box(editor), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted.c_str()));
+        ::SendMessageW(editor, WM_TIMER, 1, 0);
+        EXPECT_EQ(BoxText(editor), pasted);
+        EXPECT_EQ(LookAt(editor, 1194), (Look{0xFF0000, false})) << "the last tab";
+        EXPECT_EQ(LookAt(editor, 1199), (Look{0x000000, false})) << "the last letter";
+        ::SendMessageA(Box(editor), EM_SETSEL, 0, -1);
+        ::SendMessageA(Box(editor), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
         Press(editor, IDOK);
     });
     Run(dialog, script);
