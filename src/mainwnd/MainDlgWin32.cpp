@@ -33,7 +33,7 @@ enum TimerId : UINT_PTR {
 
 // The commands whose operations arrive with preferences and skins; until then their items stay
 // disabled.
-constexpr std::array kMenuCommandsStillToCome = {ID_FILE_PREFERENCES, ID_OPTIONS_SKIN};
+constexpr std::array kMenuCommandsStillToCome = {ID_OPTIONS_SKIN};
 
 BOOL CALLBACK HideOwnedPopup(HWND window, LPARAM owner) {
     if (::GetWindow(window, GW_OWNER) == reinterpret_cast<HWND>(owner)) {
@@ -404,6 +404,7 @@ void CMainDlg::RouteCommands() {
         {ID_FILE_IMPORT, [this] { files_.Import(); }},
         {ID_FILE_PRINT, [this] { files_.Print(); }},
         {ID_FILE_EXIT, [this] { CloseMainWindow(); }},
+        {ID_FILE_PREFERENCES, [this] { EditPreferences(); }},
         {IDC_ADD, [this] { macros_.Add(); }},
         {ID_MACRO_ADD, [this] { macros_.Add(); }},
         {IDC_EDIT, [this] { macros_.Edit(); }},
@@ -610,6 +611,33 @@ void CMainDlg::OnCloseRequest() {
     Clean();
     ::DestroyWindow(Handle());
     ::PostQuitMessage(0);
+}
+
+// Accepted preferences are stored at once, so that a crash after OK loses nothing, and the keys
+// they name work at once.
+void CMainDlg::EditPreferences() {
+    CPreferencesSheet sheet(*this, services_);
+    std::optional<Settings> accepted = sheet.Show(Handle());
+    if (!accepted) {
+        return;
+    }
+    KeepWindowRectangle();
+    accepted->windowLeft = settings_.windowLeft;
+    accepted->windowTop = settings_.windowTop;
+    accepted->windowRight = settings_.windowRight;
+    accepted->windowBottom = settings_.windowBottom;
+    accepted->lastFileName = settings_.lastFileName;
+    settings_ = std::move(*accepted);
+    WriteAllSettings(settingsBackend_, protector_, start_.programFolder, settings_);
+    arming_.UnregisterAlwaysOnKeys();
+    arming_.RegisterAlwaysOnKeys(settings_.macroStopHotKey, settings_.enableDisableHotKey);
+    if (arming_.Armed()) {
+        arming_.Arm(PlanTriggers(document_.Macros(), settings_.activationHotKey));
+    }
+}
+
+HotKeyScope CMainDlg::HotKeys() const {
+    return {document_.Macros(), SecureHidden(), vocabulary_};
 }
 
 void CMainDlg::SaveForTheEnd() {

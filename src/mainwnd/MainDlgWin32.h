@@ -15,6 +15,7 @@
 #include "../ui/MacroListViewWin32.h"
 #include "../ui/PopupMenuWin32.h"
 #include "../ui/SkinDialogWin32.h"
+#include "../prefs/PreferencesSheetWin32.h"
 #include "../wizard/MacroWizardWin32.h"
 #include "CommandSiteWin32.h"
 #include "FileCommandsWin32.h"
@@ -48,7 +49,8 @@ struct MainWindowStart {
 class CMainDlg final : public CSkinDialog,
                        private CommandSite,
                        private PlaybackProgram,
-                       private WizardHost {
+                       private WizardHost,
+                       private PreferencesHost {
   public:
     explicit CMainDlg(MainWindowStart start);
     ~CMainDlg() override;
@@ -111,6 +113,9 @@ class CMainDlg final : public CSkinDialog,
                         bool mouse) override;
     std::string StopHotKeyText() const override { return settings_.macroStopHotKey; }
     std::string ProfilePath() const override;
+    const Settings& CurrentSettings() const override { return settings_; }
+    HotKeyScope HotKeys() const override;
+    void EditPreferences();
 
     // Commands of the application.
     void ToggleAutoStart();
