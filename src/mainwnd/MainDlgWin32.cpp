@@ -630,9 +630,18 @@ void CMainDlg::EditPreferences() {
     settings_ = std::move(*accepted);
     WriteAllSettings(settingsBackend_, protector_, start_.programFolder, settings_);
     arming_.UnregisterAlwaysOnKeys();
-    arming_.RegisterAlwaysOnKeys(settings_.macroStopHotKey, settings_.enableDisableHotKey);
-    if (arming_.Armed()) {
-        arming_.Arm(PlanTriggers(document_.Macros(), settings_.activationHotKey));
+    std::vector<std::string> refused =
+        arming_.RegisterAlwaysOnKeys(settings_.macroStopHotKey, settings_.enableDisableHotKey);
+    if (!arming_.KeyAvailable(settings_.activationHotKey)) {
+        refused.push_back(settings_.activationHotKey);
+    }
+    for (const std::string& key : refused) {
+        ProgramMessageBox(Handle(),
+                          "The hot key " + key +
+                              " is used by another program, so it will not work until that "
+                              "program lets it go.  You can choose another one in "
+                              "File..Preferences..Program.",
+                          MB_OK | MB_ICONEXCLAMATION);
     }
 }
 

@@ -13,10 +13,24 @@ bool CTriggerArming::Register(int id, std::string_view text) {
     return RegisterHotKeyText(window_.Handle(), id, text, vocabulary_);
 }
 
-void CTriggerArming::RegisterAlwaysOnKeys(std::string_view stopKey,
-                                          std::string_view enableDisableKey) {
-    Register(kStopHotKeyId, stopKey);
-    Register(kEnableDisableHotKeyId, enableDisableKey);
+std::vector<std::string> CTriggerArming::RegisterAlwaysOnKeys(std::string_view stopKey,
+                                                              std::string_view enableDisableKey) {
+    std::vector<std::string> refused;
+    for (const auto& [id, text] : {std::pair{kStopHotKeyId, stopKey},
+                                   std::pair{kEnableDisableHotKeyId, enableDisableKey}}) {
+        if (!text.empty() && !Register(id, text)) {
+            refused.emplace_back(text);
+        }
+    }
+    return refused;
+}
+
+bool CTriggerArming::KeyAvailable(std::string_view text) {
+    if (text.empty() || !Register(kProbeHotKeyId, text)) {
+        return text.empty();
+    }
+    ::UnregisterHotKey(window_.Handle(), kProbeHotKeyId);
+    return true;
 }
 
 void CTriggerArming::UnregisterAlwaysOnKeys() {

@@ -11,6 +11,7 @@
 #include "../ui/DialogWin32.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,8 +25,13 @@ class CTriggerArming {
     CTriggerArming(const CDialogWindow& window, CHookLibraries& hooks,
                    const LanguageServices& services);
 
-    // The stop and enable/disable hot keys; a key another program holds is left to it.
-    void RegisterAlwaysOnKeys(std::string_view stopKey, std::string_view enableDisableKey);
+    // The stop and enable/disable hot keys; a key another program holds is left to it. The texts
+    // of the keys the system refused.
+    std::vector<std::string> RegisterAlwaysOnKeys(std::string_view stopKey,
+                                                  std::string_view enableDisableKey);
+    // Whether the system would give the main window the key `text` names (none: nothing to
+    // give); the key is not kept.
+    bool KeyAvailable(std::string_view text);
     void UnregisterAlwaysOnKeys();
 
     // Arms what `plan` says, in place of whatever was armed.
