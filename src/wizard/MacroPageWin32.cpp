@@ -5,6 +5,7 @@
 #include "../resources/resource.h"
 #include "../system/MessageBoxWin32.h"
 #include "../ui/DialogWin32.h"
+#include "../ui/PlaybackControlsWin32.h"
 #include "RepeatDlgWin32.h"
 
 #include <commctrl.h>
@@ -12,11 +13,6 @@
 namespace tessaly {
 
 namespace {
-
-constexpr int kSlowest = 1;
-constexpr int kFastest = 11;
-// Where the slider rests while the recorded timing is used.
-constexpr int kMiddleSpeed = 6;
 
 bool IsChecked(HWND page, int id) {
     return ::IsDlgButtonChecked(page, id) == BST_CHECKED;
@@ -47,7 +43,7 @@ BOOL CMacroPage::OnInitDialog() {
     labelFont_ = MakeBold(Item(IDC_STOP_KEY_LABEL));
     recordFont_ = MakeBold(Item(IDC_RECORD));
     editFont_ = MakeBold(Item(IDC_RECORD_CREATE_EDIT));
-    ::SendDlgItemMessageW(Handle(), IDC_SPEED, TBM_SETRANGE, TRUE, MAKELPARAM(kSlowest, kFastest));
+    InitSpeedSlider(Handle());
     ShowMembers();
     ShowRepeatSummary();
     return TRUE;
@@ -57,28 +53,14 @@ void CMacroPage::ShowMembers() {
     Check(Handle(), IDC_RECORD_KEYBOARD, recordKeyboard != 0);
     Check(Handle(), IDC_RECORD_MOUSE, recordMouse != 0);
     Check(Handle(), IDC_SHOW_PROGRESS, playback.showProgress != 0);
-    Check(Handle(), IDC_RECORDED_SPEED, playback.speed == 0);
-    ::SendDlgItemMessageW(Handle(), IDC_SPEED, TBM_SETPOS, TRUE,
-                          playback.speed != 0 ? playback.speed : kMiddleSpeed);
-    ApplyRecordedSpeed();
+    ShowSpeed(Handle(), playback.speed);
 }
 
 void CMacroPage::ReadControls() {
     recordKeyboard = IsChecked(Handle(), IDC_RECORD_KEYBOARD) ? 1 : 0;
     recordMouse = IsChecked(Handle(), IDC_RECORD_MOUSE) ? 1 : 0;
     playback.showProgress = IsChecked(Handle(), IDC_SHOW_PROGRESS) ? 1 : 0;
-    playback.speed =
-        IsChecked(Handle(), IDC_RECORDED_SPEED)
-            ? 0
-            : static_cast<int>(::SendDlgItemMessageW(Handle(), IDC_SPEED, TBM_GETPOS, 0, 0));
-}
-
-// The slider only means something while the recorded timing is not used.
-void CMacroPage::ApplyRecordedSpeed() {
-    const BOOL sliderUsed = IsChecked(Handle(), IDC_RECORDED_SPEED) ? FALSE : TRUE;
-    for (const int id : {IDC_SPEED, IDC_SPEED_SLOW, IDC_SPEED_FAST}) {
-        ::EnableWindow(Item(id), sliderUsed);
-    }
+    playback.speed = ReadSpeed(Handle());
 }
 
 void CMacroPage::ShowRepeatSummary() {
@@ -111,7 +93,7 @@ bool CMacroPage::OnCommand(int id, int code) {
     }
     switch (id) {
     case IDC_RECORDED_SPEED:
-        ApplyRecordedSpeed();
+        ApplyRecordedSpeed(Handle());
         return true;
     case IDC_RECORD:
         Record();

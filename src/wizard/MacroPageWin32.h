@@ -5,8 +5,8 @@
 #include "../store/MacroRecord.h"
 #include "../system/HandlesWin32.h"
 #include "../system/Settings.h"
-#include "../ui/SkinPropertySheetWin32.h"
 #include "../ui/RecordingWin32.h"
+#include "../ui/SkinPropertySheetWin32.h"
 #include "WizardContext.h"
 
 #include <string>
@@ -37,7 +37,6 @@ class CMacroPage : public CSkinPropertyPage, public RecordingTarget {
   private:
     void ShowMembers();
     void ReadControls();
-    void ApplyRecordedSpeed();
     void ShowRepeatSummary();
     void UpdateWizardButtons();
     void Record();
