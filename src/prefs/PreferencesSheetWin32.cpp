@@ -16,7 +16,10 @@ CPreferencesSheet::CPreferencesSheet(PreferencesHost& host, const LanguageServic
 }
 
 std::optional<Settings> CPreferencesSheet::Show(HWND owner) {
-    values_ = PagesFrom(host_.CurrentSettings());
+    const Settings& settings = host_.CurrentSettings();
+    values_ = PagesFrom(settings);
+    programPage_.hotKeyTexts = {settings.activationHotKey, settings.enableDisableHotKey,
+                                settings.macroStopHotKey};
     accepted_.reset();
     if (DoModal(owner) != IDOK) {
         return std::nullopt;
