@@ -47,12 +47,7 @@ bool CActivateWindowDlg::OnCommand(int id, int code) {
 }
 
 int CActivateWindowDlg::CheckedMode() const {
-    for (const int candidate : kModes) {
-        if (::IsDlgButtonChecked(Handle(), candidate) == BST_CHECKED) {
-            return candidate;
-        }
-    }
-    return IDC_MODE_ACTIVATE;
+    return CheckedButton(Handle(), kModes, IDC_MODE_ACTIVATE);
 }
 
 void CActivateWindowDlg::Accept() {

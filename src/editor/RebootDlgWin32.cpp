@@ -50,12 +50,7 @@ bool CRebootDlg::OnCommand(int id, int code) {
 }
 
 int CRebootDlg::CheckedAction() const {
-    for (const int candidate : kActions) {
-        if (::IsDlgButtonChecked(Handle(), candidate) == BST_CHECKED) {
-            return candidate;
-        }
-    }
-    return 0;
+    return CheckedButton(Handle(), kActions, 0);
 }
 
 // A macro can be chosen only while the box asks for one; clearing the box drops the choice.

@@ -44,11 +44,7 @@ void CMacroTypePage::Read() {
     if (Handle() == nullptr) {
         return;
     }
-    for (const int button : kTypeButtons) {
-        if (::IsDlgButtonChecked(Handle(), button) == BST_CHECKED) {
-            values_.defaultMacroType = button;
-        }
-    }
+    values_.defaultMacroType = CheckedButton(Handle(), kTypeButtons, values_.defaultMacroType);
 }
 
 bool CMacroTypePage::OnApply() {

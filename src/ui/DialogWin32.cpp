@@ -8,6 +8,15 @@ DialogFilter* theFilter = nullptr;
 
 } // namespace
 
+int CheckedButton(HWND dialog, std::span<const int> buttons, int none) {
+    for (const int button : buttons) {
+        if (::IsDlgButtonChecked(dialog, button) == BST_CHECKED) {
+            return button;
+        }
+    }
+    return none;
+}
+
 std::string ControlText(HWND control) {
     std::string text(static_cast<size_t>(::GetWindowTextLengthA(control)), '\0');
     if (!text.empty()) {

@@ -10,12 +10,16 @@
 #include <commctrl.h>
 #include <prsht.h>
 
+#include <span>
 #include <string>
 
 namespace tessaly {
 
 // The text of a window or control.
 std::string ControlText(HWND control);
+
+// The first of `buttons` that is checked; `none` when none is.
+int CheckedButton(HWND dialog, std::span<const int> buttons, int none);
 
 // Shows `control` in a bold copy of its font; the font must live as long as the control.
 UniqueFont MakeBold(HWND control);

@@ -2,6 +2,7 @@
 
 #include "../resources/resource.h"
 #include "../store/MacroRecord.h"
+#include "DialogWin32.h"
 
 #include <commctrl.h>
 
@@ -102,12 +103,8 @@ void ApplyRepeatType(HWND dialog, int type) {
 }
 
 int CheckedRepeatType(HWND dialog) {
-    for (const int candidate : {kRepeatForever, kRepeatForTime}) {
-        if (IsChecked(dialog, candidate)) {
-            return candidate;
-        }
-    }
-    return kRepeatCount;
+    constexpr int kOtherTypes[] = {kRepeatForever, kRepeatForTime};
+    return CheckedButton(dialog, kOtherTypes, kRepeatCount);
 }
 
 int FieldNumber(HWND dialog, int id) {
