@@ -404,7 +404,7 @@ void CMainDlg::RouteCommands() {
         {ID_FILE_IMPORT, [this] { files_.Import(); }},
         {ID_FILE_PRINT, [this] { files_.Print(); }},
         {ID_FILE_EXIT, [this] { CloseMainWindow(); }},
-        {ID_FILE_PREFERENCES, [this] { EditPreferences(); }},
+        {ID_FILE_PREFERENCES, [this] { CPreferencesSheet(*this, services_).Show(Handle()); }},
         {IDC_ADD, [this] { macros_.Add(); }},
         {ID_MACRO_ADD, [this] { macros_.Add(); }},
         {IDC_EDIT, [this] { macros_.Edit(); }},
@@ -615,19 +615,14 @@ void CMainDlg::OnCloseRequest() {
 
 // Accepted preferences are stored at once, so that a crash after OK loses nothing, and the keys
 // they name work at once.
-void CMainDlg::EditPreferences() {
-    CPreferencesSheet sheet(*this, services_);
-    std::optional<Settings> accepted = sheet.Show(Handle());
-    if (!accepted) {
-        return;
-    }
+void CMainDlg::ApplyPreferences(Settings after, HWND shownOver) {
     KeepWindowRectangle();
-    accepted->windowLeft = settings_.windowLeft;
-    accepted->windowTop = settings_.windowTop;
-    accepted->windowRight = settings_.windowRight;
-    accepted->windowBottom = settings_.windowBottom;
-    accepted->lastFileName = settings_.lastFileName;
-    settings_ = std::move(*accepted);
+    after.windowLeft = settings_.windowLeft;
+    after.windowTop = settings_.windowTop;
+    after.windowRight = settings_.windowRight;
+    after.windowBottom = settings_.windowBottom;
+    after.lastFileName = settings_.lastFileName;
+    settings_ = std::move(after);
     WriteAllSettings(settingsBackend_, protector_, start_.programFolder, settings_);
     arming_.UnregisterAlwaysOnKeys();
     std::vector<std::string> refused =
@@ -636,7 +631,7 @@ void CMainDlg::EditPreferences() {
         refused.push_back(settings_.activationHotKey);
     }
     for (const std::string& key : refused) {
-        ProgramMessageBox(Handle(),
+        ProgramMessageBox(shownOver,
                           "The hot key " + key +
                               " is used by another program, so it will not work until that "
                               "program lets it go.  You can choose another one in "

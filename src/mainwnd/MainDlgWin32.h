@@ -6,6 +6,7 @@
 
 #include "../language/KeyVocabulary.h"
 #include "../playback/PlaybackEngine.h"
+#include "../prefs/PreferencesSheetWin32.h"
 #include "../system/CommandLine.h"
 #include "../system/HookLibrariesWin32.h"
 #include "../system/InstanceWin32.h"
@@ -15,7 +16,6 @@
 #include "../ui/MacroListViewWin32.h"
 #include "../ui/PopupMenuWin32.h"
 #include "../ui/SkinDialogWin32.h"
-#include "../prefs/PreferencesSheetWin32.h"
 #include "../wizard/MacroWizardWin32.h"
 #include "CommandSiteWin32.h"
 #include "FileCommandsWin32.h"
@@ -115,7 +115,7 @@ class CMainDlg final : public CSkinDialog,
     std::string ProfilePath() const override;
     const Settings& CurrentSettings() const override { return settings_; }
     HotKeyScope HotKeys() const override;
-    void EditPreferences();
+    void ApplyPreferences(Settings after, HWND shownOver) override;
 
     // Commands of the application.
     void ToggleAutoStart();

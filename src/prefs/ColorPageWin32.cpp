@@ -1,6 +1,7 @@
 #include "ColorPageWin32.h"
 
 #include "../resources/resource.h"
+#include "../ui/DialogWin32.h"
 
 #include <commdlg.h>
 
@@ -68,8 +69,7 @@ BOOL CColorPage::OnInitDialog() {
 
 void CColorPage::ShowBoldFlags() {
     for (const BoldBox& box : kBoldBoxes) {
-        ::CheckDlgButton(Handle(), box.id,
-                         values_.colors.*box.flag != 0 ? BST_CHECKED : BST_UNCHECKED);
+        SetChecked(Handle(), box.id, values_.colors.*box.flag != 0);
     }
 }
 
@@ -135,7 +135,7 @@ void CColorPage::Read() {
         return;
     }
     for (const BoldBox& box : kBoldBoxes) {
-        values_.colors.*box.flag = ::IsDlgButtonChecked(Handle(), box.id) == BST_CHECKED ? 1 : 0;
+        values_.colors.*box.flag = IsChecked(Handle(), box.id) ? 1 : 0;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "MacroTypePageWin32.h"
 
 #include "../resources/resource.h"
+#include "../ui/DialogWin32.h"
 
 #include <algorithm>
 #include <array>
@@ -25,8 +26,7 @@ BOOL CMacroTypePage::OnInitDialog() {
     boldFont_ = MakeBold(Item(kTypeButtons.front()));
     for (const int button : kTypeButtons) {
         ::SendMessageW(Item(button), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), TRUE);
-        ::CheckDlgButton(Handle(), button,
-                         button == values_.defaultMacroType ? BST_CHECKED : BST_UNCHECKED);
+        SetChecked(Handle(), button, button == values_.defaultMacroType);
     }
     return TRUE;
 }

@@ -7,30 +7,26 @@
 namespace tessaly {
 
 CPreferencesSheet::CPreferencesSheet(PreferencesHost& host, const LanguageServices& services)
-    : CSkinPropertySheet(L"Preferences", false), host_(host),
-      programPage_(values_, services.keys), colorPage_(values_, services) {
+    : CSkinPropertySheet(L"Preferences", false), host_(host), programPage_(values_, services.keys),
+      colorPage_(values_, services) {
     AddPage(typePage_);
     AddPage(recordingPage_);
     AddPage(programPage_);
     AddPage(colorPage_);
 }
 
-std::optional<Settings> CPreferencesSheet::Show(HWND owner) {
+bool CPreferencesSheet::Show(HWND owner) {
     const Settings& settings = host_.CurrentSettings();
     values_ = PagesFrom(settings);
     programPage_.hotKeyTexts = {settings.activationHotKey, settings.enableDisableHotKey,
                                 settings.macroStopHotKey};
-    accepted_.reset();
-    if (DoModal(owner) != IDOK) {
-        return std::nullopt;
-    }
-    return accepted_;
+    return DoModal(owner) == IDOK;
 }
 
-// OK reaches the sheet before its pages: the values are checked here, once, and a refusal keeps
-// the sheet from telling the pages at all.
+// OK and Apply reach the sheet before its pages: the values are checked here, once, and a
+// refusal keeps the sheet from telling the pages at all.
 bool CPreferencesSheet::OnCommand(int id, int /*code*/) {
-    if (id != IDOK) {
+    if (id != IDOK && id != kApplyButtonId) {
         return false;
     }
     return !Commit();
@@ -52,7 +48,7 @@ bool CPreferencesSheet::Commit() {
         PropSheet_SetCurSel(Handle(), nullptr, static_cast<int>(commit.errorPage));
         return false;
     }
-    accepted_ = commit.after;
+    host_.ApplyPreferences(commit.after, Handle());
     return true;
 }
 

@@ -22,26 +22,29 @@ class PreferencesHost {
     virtual HotKeyScope HotKeys() const = 0;
     // The application profile that keeps the show-once switches.
     virtual std::string ProfilePath() const = 0;
+    // Takes accepted settings into use at once (OK and Apply); what it has to say about them is
+    // shown over `shownOver`.
+    virtual void ApplyPreferences(Settings after, HWND shownOver) = 0;
 };
 
 class CPreferencesSheet : public CSkinPropertySheet {
   public:
     CPreferencesSheet(PreferencesHost& host, const LanguageServices& services);
 
-    // Shows the sheet on the current settings; the settings after on OK, nothing on Cancel.
-    std::optional<Settings> Show(HWND owner);
+    // Shows the sheet on the current settings; every OK or Apply that passes the checks hands
+    // the settings after to the host. True when the sheet closed with OK.
+    bool Show(HWND owner);
 
   protected:
     bool OnCommand(int id, int code) override;
 
   private:
-    // Reads every shown page and checks the values once; false, with the reason shown and the
-    // page to correct in front, when they are refused.
+    // Reads every shown page, checks the values once and hands them to the host; false, with the
+    // reason shown and the page to correct in front, when they are refused.
     bool Commit();
 
     PreferencesHost& host_;
     PreferencesPages values_;
-    std::optional<Settings> accepted_;
     CMacroTypePage typePage_{values_};
     CRecordingPage recordingPage_{values_};
     CProgramPage programPage_;

@@ -2,31 +2,9 @@
 
 #include "../resources/resource.h"
 #include "../ui/DialogWin32.h"
+#include "../ui/HotKeyControlWin32.h"
 
 namespace tessaly {
-namespace {
-
-// The hot key control has modifier bits of its own; they are mapped one by one rather than
-// trusted to equal the vocabulary's.
-HotKey ReadHotKey(HWND control) {
-    const auto value = static_cast<WORD>(::SendMessageW(control, HKM_GETHOTKEY, 0, 0));
-    const unsigned bits = HIBYTE(value);
-    const unsigned flags = ((bits & HOTKEYF_SHIFT) ? kModShift : 0u) |
-                           ((bits & HOTKEYF_CONTROL) ? kModCtrl : 0u) |
-                           ((bits & HOTKEYF_ALT) ? kModAlt : 0u);
-    return HotKey{flags, LOBYTE(value)};
-}
-
-void ShowHotKey(HWND control, const HotKey& key) {
-    const unsigned bits = ((key.flags & kModShift) ? HOTKEYF_SHIFT : 0u) |
-                          ((key.flags & kModCtrl) ? HOTKEYF_CONTROL : 0u) |
-                          ((key.flags & kModAlt) ? HOTKEYF_ALT : 0u);
-    ::SendMessageW(control, HKM_SETHOTKEY,
-                   MAKEWORD(static_cast<BYTE>(key.virtualKey), static_cast<BYTE>(bits)), 0);
-}
-
-} // namespace
-
 CProgramPage::CProgramPage(PreferencesPages& values, const KeyVocabulary& vocabulary)
     : CSkinPropertyPage(IDD_PREFS_PROGRAM), values_(values), vocabulary_(vocabulary) {}
 
@@ -42,10 +20,11 @@ BOOL CProgramPage::OnInitDialog() {
     filling_ = false;
     program.oldPassword.clear();
     program.passwordChanged = false;
-    ShowHotKey(Item(IDC_ACTIVATION_HOTKEY), vocabulary_.ParseHotKeyText(hotKeyTexts.activation));
-    ShowHotKey(Item(IDC_ENABLE_DISABLE_HOTKEY),
-               vocabulary_.ParseHotKeyText(hotKeyTexts.enableDisable));
-    ShowHotKey(Item(IDC_STOP_HOTKEY), vocabulary_.ParseHotKeyText(hotKeyTexts.stop));
+    WriteHotKeyControl(Item(IDC_ACTIVATION_HOTKEY),
+                       vocabulary_.ParseHotKeyText(hotKeyTexts.activation));
+    WriteHotKeyControl(Item(IDC_ENABLE_DISABLE_HOTKEY),
+                       vocabulary_.ParseHotKeyText(hotKeyTexts.enableDisable));
+    WriteHotKeyControl(Item(IDC_STOP_HOTKEY), vocabulary_.ParseHotKeyText(hotKeyTexts.stop));
     boldFont_ = MakeBold(Item(IDC_DEFAULT_STOP_NOTE));
     return TRUE;
 }
@@ -83,9 +62,9 @@ void CProgramPage::Read() {
     program.emailServer = ControlText(Item(IDC_EMAIL_SERVER));
     program.emailUserId = ControlText(Item(IDC_EMAIL_USER));
     program.emailPwd = ControlText(Item(IDC_EMAIL_PASSWORD));
-    program.hotKeys = ProgramHotKeys{ReadHotKey(Item(IDC_ACTIVATION_HOTKEY)),
-                                     ReadHotKey(Item(IDC_ENABLE_DISABLE_HOTKEY)),
-                                     ReadHotKey(Item(IDC_STOP_HOTKEY))};
+    program.hotKeys = ProgramHotKeys{ReadHotKeyControl(Item(IDC_ACTIVATION_HOTKEY)),
+                                     ReadHotKeyControl(Item(IDC_ENABLE_DISABLE_HOTKEY)),
+                                     ReadHotKeyControl(Item(IDC_STOP_HOTKEY))};
 }
 
 // The sheet has accepted the values by now: the password typed is the current one, and a later

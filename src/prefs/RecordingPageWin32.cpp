@@ -27,14 +27,6 @@ constexpr wchar_t kCatcherClass[] = L"TessalyPositionCatcher";
 constexpr char kChangeText[] = "&Change Progress Window Position";
 constexpr char kKeepText[] = "&I like where the Progress window is";
 
-bool IsChecked(HWND page, int id) {
-    return ::IsDlgButtonChecked(page, id) == BST_CHECKED;
-}
-
-void Check(HWND page, int id, int checked) {
-    ::CheckDlgButton(page, id, checked != 0 ? BST_CHECKED : BST_UNCHECKED);
-}
-
 void TellPage(HWND catcher, UINT message, LPARAM lParam = 0) {
     const auto page = reinterpret_cast<HWND>(::GetWindowLongPtrW(catcher, GWLP_USERDATA));
     if (page != nullptr) {
@@ -146,9 +138,9 @@ BOOL CRecordingPage::OnInitDialog() {
     const HWND page = Handle();
     const RecordingPageValues& recording = values_.recording;
     filling_ = true;
-    Check(page, IDC_RECORD_KEYBOARD, recording.recordKeyboard);
-    Check(page, IDC_RECORD_MOUSE, recording.recordMouse);
-    Check(page, IDC_SHOW_PROGRESS, recording.showProgress);
+    SetChecked(page, IDC_RECORD_KEYBOARD, recording.recordKeyboard != 0);
+    SetChecked(page, IDC_RECORD_MOUSE, recording.recordMouse != 0);
+    SetChecked(page, IDC_SHOW_PROGRESS, recording.showProgress != 0);
     InitSpeedSlider(page);
     ShowSpeed(page, recording.recordedSpeed ? 0 : recording.speed);
     InitRepeatFields(page);

@@ -37,7 +37,8 @@ bool HasCommand(HMENU menu, UINT command) {
 }
 
 void CheckDialogs() {
-    // The editor's text box is a rich edit, whose class its library registers.
+    // The editor's text box and the Colors page's sample are rich edits, whose class their
+    // library registers.
     const HMODULE richEdit = ::LoadLibraryA("riched20.dll");
     Check(richEdit != nullptr, "rich edit library", IDD_EDIT_MACRO);
     const HWND parent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
@@ -77,8 +78,13 @@ void CheckDialogs() {
                    IDD_REBOOT,
                    IDD_FILE_OP,
                    IDD_EMAIL_EVENT,
-                   IDD_MOUSE_CLICK}) {
-        // The wizard's pages are child windows: they need a parent to be created in.
+                   IDD_MOUSE_CLICK,
+                   IDD_PREFS_MACRO_TYPE,
+                   IDD_PREFS_RECORDING,
+                   IDD_PREFS_PROGRAM,
+                   IDD_PREFS_COLORS}) {
+        // The wizard's and the Preferences' pages are child windows: they need a parent to be
+        // created in.
         HWND dialog =
             ::CreateDialogParamA(Module(), MAKEINTRESOURCEA(id), parent, QuietDialogProc, 0);
         Check(dialog != nullptr, "dialog", id);

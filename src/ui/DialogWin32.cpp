@@ -8,9 +8,17 @@ DialogFilter* theFilter = nullptr;
 
 } // namespace
 
+bool IsChecked(HWND dialog, int id) {
+    return ::IsDlgButtonChecked(dialog, id) == BST_CHECKED;
+}
+
+void SetChecked(HWND dialog, int id, bool checked) {
+    ::CheckDlgButton(dialog, id, checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
 int CheckedButton(HWND dialog, std::span<const int> buttons, int none) {
     for (const int button : buttons) {
-        if (::IsDlgButtonChecked(dialog, button) == BST_CHECKED) {
+        if (IsChecked(dialog, button)) {
             return button;
         }
     }

@@ -18,6 +18,10 @@ namespace tessaly {
 // The text of a window or control.
 std::string ControlText(HWND control);
 
+// Whether a check box or radio button is checked; and checking or clearing it.
+bool IsChecked(HWND dialog, int id);
+void SetChecked(HWND dialog, int id, bool checked);
+
 // The first of `buttons` that is checked; `none` when none is.
 int CheckedButton(HWND dialog, std::span<const int> buttons, int none);
 

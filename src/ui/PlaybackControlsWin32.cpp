@@ -40,10 +40,6 @@ void SetFieldNumber(HWND dialog, int id, int value) {
     ::SetDlgItemInt(dialog, id, static_cast<UINT>(value), FALSE);
 }
 
-bool IsChecked(HWND dialog, int id) {
-    return ::IsDlgButtonChecked(dialog, id) == BST_CHECKED;
-}
-
 } // namespace
 
 void InitSpeedSlider(HWND dialog) {

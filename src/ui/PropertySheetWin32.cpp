@@ -59,8 +59,7 @@ INT_PTR CPropertySheet::DoModal(HWND owner, HINSTANCE instance) {
     }
     PROPSHEETHEADERW header = {};
     header.dwSize = sizeof header;
-    header.dwFlags =
-        PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | PSH_USECALLBACK | (wizard_ ? PSH_WIZARD : 0);
+    header.dwFlags = PSH_PROPSHEETPAGE | PSH_USECALLBACK | (wizard_ ? PSH_WIZARD : 0);
     header.hwndParent = owner;
     header.hInstance = instance ? instance : ::GetModuleHandleW(nullptr);
     header.pszCaption = caption_.c_str();
@@ -94,6 +93,14 @@ LRESULT CALLBACK CPropertySheet::SheetSubclass(HWND hwnd, UINT message, WPARAM w
         ::RemoveWindowSubclass(hwnd, SheetSubclass, 0);
         sheet->Detach();
         return ::DefSubclassProc(hwnd, message, wParam, lParam);
+    }
+    // A button pressed by message takes the way of a click, so the sheet's own command handler
+    // sees it; the system's default would go straight to its internal handling.
+    if (message == PSM_PRESSBUTTON && (wParam == PSBTN_OK || wParam == PSBTN_APPLYNOW)) {
+        const int id = wParam == PSBTN_OK ? IDOK : kApplyButtonId;
+        ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(hwnd, id)));
+        return TRUE;
     }
     INT_PTR result = FALSE;
     if (!sheet->Dispatch(message, wParam, lParam, result)) {

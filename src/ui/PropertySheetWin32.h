@@ -35,6 +35,9 @@ class CPropertyPage : public CDialogWindow {
     bool OnOwnerNotify(const NMHDR& header, LRESULT& result) override;
 };
 
+// The command a tabbed sheet's "Apply" button sends; the system has no public name for it.
+constexpr int kApplyButtonId = 0x3021;
+
 class CPropertySheet : public CDialogWindow {
   public:
     CPropertySheet(std::wstring caption, bool wizard)

@@ -4,17 +4,13 @@
 
 #include "../language/KeyVocabulary.h"
 #include "../triggers/HotKeyRules.h"
+#include "../ui/HotKeyControlWin32.h"
 
 #include <windows.h>
 
 #include <string>
 
 namespace tessaly {
-
-// The key a hot key control holds, with the control's modifier bits as ModifierFlags; and the
-// other way round. A key of 0 is an empty control.
-HotKey ReadHotKeyControl(HWND control);
-void WriteHotKeyControl(HWND control, const HotKey& key);
 
 // Puts the first free key into the control, or empties the control when every key is taken.
 // Returns the key's text, empty for none.

@@ -12,18 +12,6 @@
 
 namespace tessaly {
 
-namespace {
-
-bool IsChecked(HWND page, int id) {
-    return ::IsDlgButtonChecked(page, id) == BST_CHECKED;
-}
-
-void Check(HWND page, int id, bool checked) {
-    ::CheckDlgButton(page, id, checked ? BST_CHECKED : BST_UNCHECKED);
-}
-
-} // namespace
-
 CMacroPage::CMacroPage(WizardContext& wizard, RecordingHost& host, const Settings& settings)
     : CSkinPropertyPage(IDD_MACRO_PAGE), wizard_(wizard), host_(host), settings_(settings) {}
 
@@ -50,9 +38,9 @@ BOOL CMacroPage::OnInitDialog() {
 }
 
 void CMacroPage::ShowMembers() {
-    Check(Handle(), IDC_RECORD_KEYBOARD, recordKeyboard != 0);
-    Check(Handle(), IDC_RECORD_MOUSE, recordMouse != 0);
-    Check(Handle(), IDC_SHOW_PROGRESS, playback.showProgress != 0);
+    SetChecked(Handle(), IDC_RECORD_KEYBOARD, recordKeyboard != 0);
+    SetChecked(Handle(), IDC_RECORD_MOUSE, recordMouse != 0);
+    SetChecked(Handle(), IDC_SHOW_PROGRESS, playback.showProgress != 0);
     ShowSpeed(Handle(), playback.speed);
 }
 

@@ -1,5 +1,5 @@
-// The "Preferences" sheet over its real pages: OK checks the values once and keeps the sheet open
-// on the page to correct; accepted values come back as the settings after.
+// The "Preferences" sheet over its real pages: OK and Apply check the values once and keep the
+// sheet open on the page to correct; accepted values go to the host at once.
 #include "modal_script_support.h"
 #include "prefs/PreferencesSheetWin32.h"
 #include "resources/resource.h"
@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tessaly {
 namespace {
@@ -22,23 +23,29 @@ class FakePreferencesHost final : public PreferencesHost {
     const Settings& CurrentSettings() const override { return settings; }
     HotKeyScope HotKeys() const override { return {macros, false, vocabulary}; }
     std::string ProfilePath() const override { return profile; }
+    void ApplyPreferences(Settings after, HWND /*shownOver*/) override {
+        settings = after;
+        applied.push_back(std::move(after));
+    }
 
     Win32KeyNames names;
     KeyVocabulary vocabulary{names};
     MacroCollection macros;
     Settings settings;
+    std::vector<Settings> applied;
     std::string profile =
         (std::filesystem::temp_directory_path() / "tessaly-prefs-sheet.ini").string();
 };
 
-TEST(PreferencesSheet, ARefusedOkKeepsTheSheetOnThePageAndAnAcceptedOneGivesTheSettings) {
+// Apply takes the new password into use; the OK after it must not ask for the old one again.
+TEST(PreferencesSheet, ARefusedOkKeepsTheSheetOnThePageAndApplyAndOkHandOverTheSettings) {
     FakePreferencesHost host;
     host.settings.emailServer = "mail.example.com";
     host.settings.macroStopHotKey = "Pause";
     const StandardMessageClassifier classifier;
     const LanguageServices services{host.vocabulary, classifier};
     CPreferencesSheet sheet(host, services);
-    std::optional<Settings> after;
+    bool closedWithOk = false;
     ModalScript script;
     script
         .Then("Preferences",
@@ -55,17 +62,26 @@ TEST(PreferencesSheet, ARefusedOkKeepsTheSheetOnThePageAndAnAcceptedOneGivesTheS
                   EXPECT_EQ(MessageBoxText(box), "The passwords do not match.");
                   Press(box, IDOK);
               })
-        .Then("Preferences", [](HWND window) {
+        .Then("Preferences", [&host](HWND window) {
             EXPECT_EQ(PropSheet_HwndToIndex(window, PropSheet_GetCurrentPageHwnd(window)), 2);
+            EXPECT_TRUE(host.applied.empty());
             const HWND page = PropSheet_GetCurrentPageHwnd(window);
             ::SetDlgItemTextA(page, IDC_RETYPE_PASSWORD, "one");
+            const HWND apply = ::GetDlgItem(window, kApplyButtonId);
+            ASSERT_NE(apply, nullptr);
+            EXPECT_TRUE(::IsWindowEnabled(apply));
+            ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(kApplyButtonId, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(apply));
+            ASSERT_EQ(host.applied.size(), 1u);
+            EXPECT_EQ(host.applied[0].securePassword, "one");
             Press(window, IDOK);
         });
-    script.Run([&] { after = sheet.Show(nullptr); });
+    script.Run([&] { closedWithOk = sheet.Show(nullptr); });
     EXPECT_TRUE(script.Finished());
-    ASSERT_TRUE(after.has_value());
-    EXPECT_EQ(after->securePassword, "one");
-    EXPECT_EQ(after->macroStopHotKey, "Pause");
+    EXPECT_TRUE(closedWithOk);
+    ASSERT_EQ(host.applied.size(), 2u);
+    EXPECT_EQ(host.applied[1].securePassword, "one");
+    EXPECT_EQ(host.applied[1].macroStopHotKey, "Pause");
 }
 
 } // namespace

@@ -43,15 +43,6 @@ TEST_F(Playback, TheHotKeyPlaysTheMacroAndTheTriggersAreArmedAgainAfterwards) {
               TypingRow("Ctrl + F6", "xy").record.events->events);
 }
 
-RegistryValue TextValue(const std::string& text) {
-    return {REG_SZ, std::vector<BYTE>(text.c_str(), text.c_str() + text.size() + 1)};
-}
-
-RegistryValue NumberValue(DWORD number) {
-    const auto* bytes = reinterpret_cast<const BYTE*>(&number);
-    return {REG_DWORD, std::vector<BYTE>(bytes, bytes + sizeof number)};
-}
-
 std::string ControlText(HWND dialog, int control) {
     char text[512] = {};
     ::GetDlgItemTextA(dialog, control, text, sizeof text);

@@ -20,6 +20,7 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -181,6 +182,15 @@ struct RegistryValue {
     }
 };
 using RegistryValues = std::map<std::string, RegistryValue>;
+
+inline RegistryValue TextValue(const std::string& text) {
+    return {REG_SZ, std::vector<BYTE>(text.c_str(), text.c_str() + text.size() + 1)};
+}
+
+inline RegistryValue NumberValue(DWORD number) {
+    const auto* bytes = reinterpret_cast<const BYTE*>(&number);
+    return {REG_DWORD, std::vector<BYTE>(bytes, bytes + sizeof number)};
+}
 
 inline void PrintTo(const RegistryValue& value, std::ostream* out) {
     *out << "type " << value.type << " \"" << value.Text() << "\" (" << value.data.size()
@@ -519,6 +529,34 @@ inline std::optional<TargetMessage> FirstMessage(const std::vector<TargetMessage
 // A top-level window of that title, whichever process shows it.
 inline HWND WindowTitled(const std::string& title) {
     return ::FindWindowA(nullptr, title.c_str());
+}
+
+// The text of a control of another process: asked by message, since GetWindowText does not ask
+// other processes' controls.
+inline std::string ControlTextOf(HWND control) {
+    char text[512] = {};
+    ::SendMessageA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// The program's dialog captioned `caption` (a wizard carries its page's caption), shown and
+// taking input.
+inline HWND WaitForDialog(DWORD processId, const char* caption) {
+    HWND dialog = nullptr;
+    const bool shown = WaitUntil([&] {
+        dialog = DialogTitled(processId, caption);
+        return dialog != nullptr && ::IsWindowVisible(dialog) && ::IsWindowEnabled(dialog);
+    });
+    EXPECT_TRUE(shown) << "the program does not show \"" << caption << "\"";
+    return shown ? dialog : nullptr;
+}
+
+inline HWND PageOf(HWND sheet) {
+    return reinterpret_cast<HWND>(::SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+}
+
+inline void PressSheet(HWND sheet, WPARAM button) {
+    ::PostMessageA(sheet, PSM_PRESSBUTTON, button, 0);
 }
 
 class Playback : public Program {

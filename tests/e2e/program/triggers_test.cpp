@@ -5,8 +5,6 @@
 #include "program_support.h"
 #include "resources/resource.h"
 
-#include <commctrl.h>
-
 #include <chrono>
 #include <thread>
 
@@ -22,40 +20,12 @@ void SendKeys(std::initializer_list<WORD> keys) {
     }
 }
 
-// The text of a control of another process: asked by message, since GetWindowText does not ask
-// other processes' controls.
-std::string ControlTextOf(HWND control) {
-    char text[512] = {};
-    ::SendMessageA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
-HWND PageOf(HWND sheet) {
-    return reinterpret_cast<HWND>(::SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-}
-
 size_t Count(const std::vector<TargetMessage>& messages, const std::string& name) {
     return static_cast<size_t>(std::ranges::count_if(
         messages, [&](const TargetMessage& message) { return message.name == name; }));
 }
 
-class Triggers : public Playback {
-  protected:
-    // The wizard's sheet showing `caption` (a wizard carries its page's caption), visible.
-    HWND WaitForPage(DWORD processId, const char* caption) {
-        HWND sheet = nullptr;
-        const bool shown = WaitUntil([&] {
-            sheet = DialogTitled(processId, caption);
-            return sheet != nullptr && ::IsWindowVisible(sheet) && ::IsWindowEnabled(sheet);
-        });
-        EXPECT_TRUE(shown) << "the wizard does not show \"" << caption << "\"";
-        return shown ? sheet : nullptr;
-    }
-
-    void PressSheet(HWND sheet, WPARAM button) {
-        ::PostMessageA(sheet, PSM_PRESSBUTTON, button, 0);
-    }
-};
+class Triggers : public Playback {};
 
 TEST_F(Triggers, AMacroRecordedAndEditedThroughTheWizardPlaysBackByItsHotKey) {
     StartTarget();
@@ -67,20 +37,20 @@ TEST_F(Triggers, AMacroRecordedAndEditedThroughTheWizardPlaysBackByItsHotKey) {
     ASSERT_NE(window, nullptr);
     ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_ADD, BN_CLICKED), 0);
 
-    HWND sheet = WaitForPage(program.Id(), "Create Macro");
+    HWND sheet = WaitForDialog(program.Id(), "Create Macro");
     ASSERT_NE(sheet, nullptr);
     ::SendDlgItemMessageA(PageOf(sheet), IDC_TYPE_RECORD, BM_CLICK, 0, 0);
     PressSheet(sheet, PSBTN_NEXT);
-    ASSERT_NE(sheet = WaitForPage(program.Id(), "Choose a Trigger"), nullptr);
+    ASSERT_NE(sheet = WaitForDialog(program.Id(), "Choose a Trigger"), nullptr);
     PressSheet(sheet, PSBTN_NEXT);
-    ASSERT_NE(sheet = WaitForPage(program.Id(), "Select a hot key"), nullptr);
+    ASSERT_NE(sheet = WaitForDialog(program.Id(), "Select a hot key"), nullptr);
     ::SendDlgItemMessageA(PageOf(sheet), IDC_HOTKEY, HKM_SETHOTKEY,
                           MAKEWORD(VK_F9, HOTKEYF_CONTROL), 0);
     PressSheet(sheet, PSBTN_NEXT);
 
     // The recording: the program's windows go away, the user types and clicks into the target
     // and presses the stop key.
-    ASSERT_NE(sheet = WaitForPage(program.Id(), "Record a macro"), nullptr);
+    ASSERT_NE(sheet = WaitForDialog(program.Id(), "Record a macro"), nullptr);
     ::SendDlgItemMessageA(PageOf(sheet), IDC_RECORD, BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(sheet); }));
     ASSERT_TRUE(BringToFront(target));
@@ -90,10 +60,10 @@ TEST_F(Triggers, AMacroRecordedAndEditedThroughTheWizardPlaysBackByItsHotKey) {
     SendKeys({VK_PAUSE});
 
     // The recording opens in the editor as macro text: the user types in front of it.
-    ASSERT_NE(sheet = WaitForPage(program.Id(), "Record a macro"), nullptr);
+    ASSERT_NE(sheet = WaitForDialog(program.Id(), "Record a macro"), nullptr);
     ::PostMessageA(PageOf(sheet), WM_COMMAND, MAKEWPARAM(IDC_RECORD_CREATE_EDIT, BN_CLICKED), 0);
     HWND editor = nullptr;
-    ASSERT_NE(editor = WaitForPage(program.Id(), "Edit Macro"), nullptr);
+    ASSERT_NE(editor = WaitForDialog(program.Id(), "Edit Macro"), nullptr);
     const HWND box = ::GetDlgItem(editor, IDC_MACRO_TEXT);
     const std::string recorded = ControlTextOf(box);
     EXPECT_NE(recorded.find("<Left Button Down (250, 250)>"), std::string::npos) << recorded;
@@ -112,7 +82,7 @@ TEST_F(Triggers, AMacroRecordedAndEditedThroughTheWizardPlaysBackByItsHotKey) {
     ClickAt(delayItem);
     ClickAt(delayItem);
     HWND delay = nullptr;
-    ASSERT_NE(delay = WaitForPage(program.Id(), "Time Delay"), nullptr);
+    ASSERT_NE(delay = WaitForDialog(program.Id(), "Time Delay"), nullptr);
     ::PostMessageA(delay, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     ASSERT_TRUE(WaitUntil([&] { return ControlTextOf(box) == "ok<Delay (1000)>" + recorded; }))
         << ControlTextOf(box);
@@ -121,7 +91,7 @@ TEST_F(Triggers, AMacroRecordedAndEditedThroughTheWizardPlaysBackByItsHotKey) {
     // types into the target, and the recording ends up at the end of the text.
     ::PostMessageA(editor, WM_COMMAND, MAKEWPARAM(ID_APPEND_RECORDING, 0), 0);
     HWND question = nullptr;
-    ASSERT_NE(question = WaitForPage(program.Id(), "Start Recording"), nullptr);
+    ASSERT_NE(question = WaitForDialog(program.Id(), "Start Recording"), nullptr);
     ::PostMessageA(question, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(editor) && !::IsWindowVisible(sheet); }));
     // The recording starts a moment after the windows are gone.
@@ -140,9 +110,9 @@ TEST_F(Triggers, AMacroRecordedAndEditedThroughTheWizardPlaysBackByItsHotKey) {
     })) << edited;
     ::PostMessageA(editor, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 
-    ASSERT_NE(sheet = WaitForPage(program.Id(), "Record a macro"), nullptr);
+    ASSERT_NE(sheet = WaitForDialog(program.Id(), "Record a macro"), nullptr);
     PressSheet(sheet, PSBTN_NEXT);
-    ASSERT_NE(sheet = WaitForPage(program.Id(), "Enter a description"), nullptr);
+    ASSERT_NE(sheet = WaitForDialog(program.Id(), "Enter a description"), nullptr);
     ::SetDlgItemTextA(PageOf(sheet), IDC_DESCRIPTION, "Says hi");
     PressSheet(sheet, PSBTN_FINISH);
 
