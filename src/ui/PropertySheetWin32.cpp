@@ -94,6 +94,12 @@ LRESULT CALLBACK CPropertySheet::SheetSubclass(HWND hwnd, UINT message, WPARAM w
         sheet->Detach();
         return ::DefSubclassProc(hwnd, message, wParam, lParam);
     }
+    INT_PTR result = FALSE;
+    if (sheet->Dispatch(message, wParam, lParam, result)) {
+        // The sheet is a dialog: an answer a handler left in DWLP_MSGRESULT is the window's
+        // answer.
+        return AnswersDirectly(message) ? result : ::GetWindowLongPtrW(hwnd, DWLP_MSGRESULT);
+    }
     // A button pressed by message takes the way of a click, so the sheet's own command handler
     // sees it; the system's default would go straight to its internal handling.
     if (message == PSM_PRESSBUTTON && (wParam == PSBTN_OK || wParam == PSBTN_APPLYNOW)) {
@@ -102,12 +108,7 @@ LRESULT CALLBACK CPropertySheet::SheetSubclass(HWND hwnd, UINT message, WPARAM w
                        reinterpret_cast<LPARAM>(::GetDlgItem(hwnd, id)));
         return TRUE;
     }
-    INT_PTR result = FALSE;
-    if (!sheet->Dispatch(message, wParam, lParam, result)) {
-        return ::DefSubclassProc(hwnd, message, wParam, lParam);
-    }
-    // The sheet is a dialog: an answer a handler left in DWLP_MSGRESULT is the window's answer.
-    return AnswersDirectly(message) ? result : ::GetWindowLongPtrW(hwnd, DWLP_MSGRESULT);
+    return ::DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 } // namespace tessaly

@@ -1,4 +1,4 @@
-// The "Preferences" sheet as a user works it: what OK stores is in use at once (the stop key, the
+// The "Preferences" sheet as a user works it: what OK stores is in use at once (the hot keys, the
 // progress window's place, the wizard's defaults, the editor's colours), is kept in the registry
 // with its passwords protected, and is there again after a restart.
 #include "program_support.h"
@@ -75,7 +75,7 @@ POINT TopLeftOf(HWND window) {
     return {bounds.left, bounds.top};
 }
 
-TEST_F(Preferences, AChangedStopKeyAndProgressPlaceWorkAtOnceAndOutliveARestart) {
+TEST_F(Preferences, ChangedKeysAndTheProgressPlaceWorkAtOnceAndOutliveARestart) {
     // A stored speed marks the settings as not a first run, which would write the defaults.
     WriteValue(kSettingsKey, "Playback Speed", NumberValue(5));
     WriteValue(kSettingsKey, "Macro Stop Hot Key", TextValue("Ctrl + F11"));
@@ -110,8 +110,10 @@ TEST_F(Preferences, AChangedStopKeyAndProgressPlaceWorkAtOnceAndOutliveARestart)
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(preview); }));
     EXPECT_EQ(ControlTextOf(::GetDlgItem(page, IDC_PROGRESS_POSITION)), "x=620, y=430");
 
-    // The stop key, the mail account and a secure password.
+    // The program's keys, the mail account and a secure password.
     page = ShowPage(kProgramPage);
+    ::SendDlgItemMessageA(page, IDC_ACTIVATION_HOTKEY, HKM_SETHOTKEY,
+                          MAKEWORD(VK_F8, HOTKEYF_CONTROL), 0);
     ::SendDlgItemMessageA(page, IDC_STOP_HOTKEY, HKM_SETHOTKEY, MAKEWORD(VK_F7, HOTKEYF_CONTROL),
                           0);
     ::SetDlgItemTextA(page, IDC_EMAIL_SERVER, "mail.example.com");
@@ -155,6 +157,10 @@ TEST_F(Preferences, AChangedStopKeyAndProgressPlaceWorkAtOnceAndOutliveARestart)
     const std::string stopped = e2e::TypedInto(log_);
     test::PumpFor(std::chrono::milliseconds(1000));
     EXPECT_EQ(e2e::TypedInto(log_), stopped) << "the new stop key did not stop the macro";
+    // The new activation key brings the window back.
+    ASSERT_TRUE(HotKeyTaken(VK_F8)) << "the activation key is not armed";
+    PressWithControl(VK_F8);
+    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(window); }));
     EXPECT_TRUE(ExitsOnExitCommand(program, window));
 
     // A restart shows what was stored.
