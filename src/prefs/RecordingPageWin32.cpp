@@ -204,6 +204,7 @@ bool CRecordingPage::OnCommand(int id, int code) {
     switch (id) {
     case IDC_RECORDED_SPEED:
         ApplyRecordedSpeed(Handle());
+        Changed();
         return true;
     case IDC_RECORD_KEYBOARD:
     case IDC_RECORD_MOUSE:
@@ -333,6 +334,11 @@ bool CRecordingPage::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM lParam,
     case kPickingCancelledMessage:
         StopPicking();
         return true;
+    case WM_HSCROLL:
+        if (reinterpret_cast<HWND>(lParam) == Item(IDC_SPEED)) {
+            Changed();
+        }
+        return false;
     case WM_DESTROY:
         // The catcher and the preview belong to the page: they go with the sheet.
         StopPicking();

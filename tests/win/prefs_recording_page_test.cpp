@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -238,6 +239,33 @@ TEST_F(RecordingPageTest, EditingTheControlsChangesWhatIsRead) {
     EXPECT_EQ(values_.recording.recordMouse, 0);
     EXPECT_EQ(values_.recording.repeatType, 1205);
     EXPECT_EQ(values_.recording.repeatCount, 42);
+}
+
+// The speed is a change like any other: Apply comes alive for it.
+TEST_F(RecordingPageTest, ChangingTheSpeedEnablesApply) {
+    const struct {
+        const char* name;
+        std::function<void(HWND)> change;
+    } changes[] = {
+        {"recorded speed", [](HWND page) { Click(page, IDC_RECORDED_SPEED); }},
+        {"slider",
+         [](HWND page) {
+             ::SendDlgItemMessageW(page, IDC_SPEED, WM_KEYDOWN, VK_RIGHT, 0);
+             ::SendDlgItemMessageW(page, IDC_SPEED, WM_KEYUP, VK_RIGHT, 0);
+         }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        ModalScript script;
+        script.Then("Preferences", [&](HWND sheet) {
+            const HWND apply = ::GetDlgItem(sheet, kApplyButtonId);
+            EXPECT_FALSE(::IsWindowEnabled(apply));
+            change.change(Page());
+            EXPECT_TRUE(::IsWindowEnabled(apply));
+            Cancel(sheet);
+        });
+        Show(script);
+    }
 }
 
 TEST_F(RecordingPageTest, EachRepeatChoiceEnablesOnlyItsFields) {

@@ -20,6 +20,16 @@ void SendKeys(std::initializer_list<WORD> keys) {
     }
 }
 
+// The window with the keyboard focus in the thread of `window`, which may be another process's.
+HWND FocusIn(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info)) {
+        return nullptr;
+    }
+    return info.hwndFocus;
+}
+
 size_t Count(const std::vector<TargetMessage>& messages, const std::string& name) {
     return static_cast<size_t>(std::ranges::count_if(
         messages, [&](const TargetMessage& message) { return message.name == name; }));
@@ -67,7 +77,11 @@ TEST_F(Triggers, AMacroRecordedAndEditedThroughTheWizardPlaysBackByItsHotKey) {
     const HWND box = ::GetDlgItem(editor, IDC_MACRO_TEXT);
     const std::string recorded = ControlTextOf(box);
     EXPECT_NE(recorded.find("<Left Button Down (250, 250)>"), std::string::npos) << recorded;
-    ASSERT_TRUE(ClickIntoFront(editor, CentreOf(box)));
+    // The text box takes the keys: the editor in front with the focus in the box. A click would
+    // do the same, but a click repeated while the editor comes to the front lands after the keys.
+    ASSERT_TRUE(BringToFront(editor));
+    ::PostMessageA(editor, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(box), TRUE);
+    ASSERT_TRUE(WaitUntil([&] { return FocusIn(editor) == box; }));
     PressWithControl(VK_HOME);
     SendKeys({'O', 'K'});
     ASSERT_TRUE(WaitUntil([&] { return ControlTextOf(box) == "ok" + recorded; }))
