@@ -18,8 +18,8 @@ bool CProgressDlg::Create(HWND owner, int x, int y) {
     if (!CSkinDialog::Create(owner)) {
         return false;
     }
-    ::ShowWindow(Handle(), SW_SHOWNOACTIVATE);
     ::SendDlgItemMessageW(Handle(), IDC_PROGRESS_BAR, PBM_SETRANGE32, 0, 100);
+    // Placed and shown in one step: shown first, it would flash in the corner before moving.
     ::SetWindowPos(Handle(), HWND_TOPMOST, x, y, 0, 0,
                    SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     // Showing a window can still raise the program on some systems; the macro's target must keep

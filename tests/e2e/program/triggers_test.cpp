@@ -68,6 +68,9 @@ TEST_F(Triggers, AMacroRecordedAndEditedThroughTheWizardPlaysBackByItsHotKey) {
     ClickAt(kClickPoint);
     ASSERT_TRUE(Typed("hi"));
     SendKeys({VK_PAUSE});
+    // Under Wine the click can come once more to a window that opens under the pointer; the
+    // pointer leaves the place where the editor's text will be.
+    ASSERT_TRUE(MovePointerTo({1200, 1000}));
 
     // The recording opens in the editor as macro text: the user types in front of it.
     ASSERT_NE(sheet = WaitForDialog(program.Id(), "Record a macro"), nullptr);
