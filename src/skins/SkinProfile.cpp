@@ -1,0 +1,201 @@
+#include "SkinProfile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+
+namespace tessaly {
+namespace {
+
+// The buffers the values are read into: 512 characters, the preview's file name 260, and the
+// lists of the "Skins" section 1024.
+constexpr size_t kValueBuffer = 512;
+constexpr size_t kPreviewBuffer = 260;
+constexpr size_t kListBuffer = 1024;
+
+constexpr char kSkinsSection[] = "Skins";
+
+std::string_view Trimmed(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+std::string_view Unquoted(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+std::string InBuffer(std::string_view text, size_t bufferSize) {
+    if (bufferSize == 0) {
+        return {};
+    }
+    return std::string(text.substr(0, bufferSize - 1));
+}
+
+// A decimal number as the C library's conversion reads one: blanks, a sign, the digits up to the
+// first other character; beyond the range of a 32-bit number it stays at the nearest end.
+std::uint32_t DecimalColour(std::string_view text) {
+    text = Trimmed(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            break;
+        }
+        value = std::min<std::int64_t>(value * 10 + (c - '0'), std::int64_t{INT32_MAX} + 1);
+    }
+    value = negative ? -value : std::min<std::int64_t>(value, INT32_MAX);
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(value));
+}
+
+std::string ImageValue(const ProfileText& profile, std::string_view skin, std::string_view key,
+                       size_t bufferSize) {
+    std::string value = profile.Value(skin, key, bufferSize);
+    return IsConfinedImagePath(value) ? value : std::string();
+}
+
+std::uint32_t ColourValue(const ProfileText& profile, std::string_view skin, std::string_view key,
+                          std::string_view fallback) {
+    return DecimalColour(profile.Value(skin, key, kValueBuffer, fallback));
+}
+
+} // namespace
+
+ProfileText::ProfileText(std::string_view text) {
+    Section* current = nullptr;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view line = Trimmed(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.empty() || line.front() == ';') {
+            continue;
+        }
+        if (line.front() == '[') {
+            const std::string_view name = line.substr(1, line.find(']') - 1);
+            current = &sections_.emplace_back(Section{std::string(Trimmed(name)), {}});
+            continue;
+        }
+        // Lines before the first section belong to none.
+        if (current == nullptr) {
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            current->entries.push_back({std::string(line), std::nullopt});
+            continue;
+        }
+        current->entries.push_back({std::string(Trimmed(line.substr(0, equals))),
+                                    std::string(Unquoted(Trimmed(line.substr(equals + 1))))});
+    }
+}
+
+const ProfileText::Section* ProfileText::Find(std::string_view section) const {
+    const auto found = std::ranges::find_if(
+        sections_, [&](const Section& candidate) { return SameName(candidate.name, section); });
+    return found == sections_.end() ? nullptr : &*found;
+}
+
+const ProfileText::Entry* ProfileText::Find(const Section& section, std::string_view key) const {
+    const auto found = std::ranges::find_if(
+        section.entries, [&](const Entry& entry) { return SameName(entry.key, key); });
+    return found == section.entries.end() ? nullptr : &*found;
+}
+
+std::string ProfileText::Value(std::string_view section, std::string_view key, size_t bufferSize,
+                               std::string_view fallback) const {
+    const Section* found = Find(section);
+    const Entry* entry = found ? Find(*found, key) : nullptr;
+    if (entry == nullptr) {
+        return InBuffer(fallback, bufferSize);
+    }
+    return InBuffer(entry->value.value_or(std::string()), bufferSize);
+}
+
+std::vector<std::string> ProfileText::KeyNames(std::string_view section, size_t bufferSize) const {
+    std::vector<std::string> names;
+    const Section* found = Find(section);
+    if (found == nullptr || bufferSize < 2) {
+        return names;
+    }
+    // Each name takes its length and a zero; the list's own closing zero takes the last place.
+    size_t room = bufferSize - 1;
+    for (const Entry& entry : found->entries) {
+        if (entry.key.empty()) {
+            continue;
+        }
+        if (entry.key.size() + 1 > room) {
+            if (room > 1) {
+                names.push_back(entry.key.substr(0, room - 1));
+            }
+            break;
+        }
+        names.push_back(entry.key);
+        room -= entry.key.size() + 1;
+    }
+    return names;
+}
+
+SkinDescription ReadSkin(const ProfileText& profile, std::string_view name) {
+    const std::string_view skin = name.empty() ? std::string_view(kFallbackSkinName) : name;
+    SkinDescription description;
+    description.leftImage = ImageValue(profile, skin, "btnleft", kValueBuffer);
+    description.rightImage = ImageValue(profile, skin, "btnright", kValueBuffer);
+    description.previewImage = ImageValue(profile, skin, "Preview", kPreviewBuffer);
+    description.disabledTextColor = ColourValue(profile, skin, "DisabledTextColor", "0");
+    description.textColor = ColourValue(profile, skin, "TextColor", "16711680");
+    description.selTextColor = ColourValue(profile, skin, "SelTextColor", "255");
+    description.dashColor = ColourValue(profile, skin, "DashColor", "255");
+    return description;
+}
+
+std::vector<std::string> ListSkins(const ProfileText& profile) {
+    std::vector<std::string> skins;
+    for (const std::string& key : profile.KeyNames(kSkinsSection, kListBuffer)) {
+        skins.push_back(profile.Value(kSkinsSection, key, kListBuffer));
+    }
+    return skins;
+}
+
+std::string FirstSkinName(const ProfileText& profile) {
+    return profile.Value(kSkinsSection, "Skin0", kValueBuffer);
+}
+
+bool IsConfinedImagePath(std::string_view value) {
+    if (value.empty() || value.front() == '\\' || value.front() == '/' ||
+        value.find(':') != std::string_view::npos) {
+        return false;
+    }
+    size_t start = 0;
+    while (start <= value.size()) {
+        const size_t end = std::min(value.find_first_of("\\/", start), value.size());
+        // Windows drops trailing dots from a step, so "..." climbs as ".." does.
+        const std::string_view step = Trimmed(value.substr(start, end - start));
+        if (step.size() >= 2 && step.find_first_not_of('.') == std::string_view::npos) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+} // namespace tessaly
