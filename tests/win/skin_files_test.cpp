@@ -1,0 +1,189 @@
+// The skins shipped with the program: skins.ini read as the program reads it, every skin it lists
+// complete, its pictures loadable and its text colours legible on its texture.
+#include <windows.h>
+
+#include <gdiplus.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessaly {
+namespace {
+
+std::string WindowsPath(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+// The shipped skins.ini, and the folder its picture names start from: in the source tree that is
+// the resource folder, which holds skins\ just as the program's folder does.
+std::string IniPath() {
+    return WindowsPath(TESSALY_SKINS_INI);
+}
+std::string PictureFolder() {
+    return WindowsPath(TESSALY_SKINS_BASE) + "\\";
+}
+
+// A section's "key=value" lines; empty when the section is missing.
+std::vector<std::string> SectionLines(const char* section) {
+    std::vector<char> buffer(32768);
+    const DWORD length = ::GetPrivateProfileSectionA(
+        section, buffer.data(), static_cast<DWORD>(buffer.size()), IniPath().c_str());
+    std::vector<std::string> lines;
+    for (const char* line = buffer.data(); line < buffer.data() + length && *line;
+         line += std::strlen(line) + 1) {
+        lines.emplace_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> SkinNames() {
+    std::vector<std::string> names;
+    for (const std::string& line : SectionLines("Skins")) {
+        const auto equals = line.find('=');
+        names.push_back(equals == std::string::npos ? std::string() : line.substr(equals + 1));
+    }
+    return names;
+}
+
+std::string Value(const std::string& skin, const char* key) {
+    char value[512] = {};
+    ::GetPrivateProfileStringA(skin.c_str(), key, "", value, sizeof value, IniPath().c_str());
+    return value;
+}
+
+class GdiplusSession {
+  public:
+    GdiplusSession() {
+        const Gdiplus::GdiplusStartupInput input;
+        started_ = Gdiplus::GdiplusStartup(&token_, &input, nullptr) == Gdiplus::Ok;
+    }
+    ~GdiplusSession() {
+        if (started_) {
+            Gdiplus::GdiplusShutdown(token_);
+        }
+    }
+    GdiplusSession(const GdiplusSession&) = delete;
+    GdiplusSession& operator=(const GdiplusSession&) = delete;
+    bool Started() const { return started_; }
+
+  private:
+    ULONG_PTR token_ = 0;
+    bool started_ = false;
+};
+
+// The picture a skin key names, or none when it cannot be read.
+std::unique_ptr<Gdiplus::Bitmap> LoadPicture(const std::string& skin, const char* key) {
+    const std::string relative = Value(skin, key);
+    if (relative.empty()) {
+        return nullptr;
+    }
+    const std::string path = PictureFolder() + relative;
+    auto picture =
+        std::make_unique<Gdiplus::Bitmap>(std::wstring(path.begin(), path.end()).c_str());
+    if (picture->GetLastStatus() != Gdiplus::Ok || !picture->GetWidth() || !picture->GetHeight()) {
+        return nullptr;
+    }
+    return picture;
+}
+
+// A colour value as the program reads it: the whole value a decimal number of at most 24 bits.
+std::optional<COLORREF> ParseColour(const std::string& text) {
+    if (text.empty() || text.size() > 8 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const unsigned long value = std::stoul(text);
+    if (value > 0xFFFFFF) {
+        return std::nullopt;
+    }
+    return static_cast<COLORREF>(value);
+}
+
+double Luminance(BYTE red, BYTE green, BYTE blue) {
+    const auto channel = [](BYTE value) {
+        const double c = value / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(red) + 0.7152 * channel(green) + 0.0722 * channel(blue);
+}
+
+double Contrast(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The lowest contrast of a colour against the texture's rows from top to bottom (fractions of
+// its height).
+double LowestContrast(Gdiplus::Bitmap& texture, COLORREF colour, double top, double bottom) {
+    const double text = Luminance(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    const UINT height = texture.GetHeight();
+    double lowest = 1e9;
+    for (UINT y = static_cast<UINT>(top * height); y < static_cast<UINT>(bottom * height); ++y) {
+        for (UINT x = 0; x < texture.GetWidth(); ++x) {
+            Gdiplus::Color pixel;
+            texture.GetPixel(static_cast<INT>(x), static_cast<INT>(y), &pixel);
+            lowest = std::min(lowest,
+                              Contrast(text, Luminance(pixel.GetR(), pixel.GetG(), pixel.GetB())));
+        }
+    }
+    return lowest;
+}
+
+// The first window takes Skin0 before the settings are read, and a fresh install's empty setting
+// means "red": the same skin, or the main window changes its look as it starts.
+TEST(ShippedSkins, FirstSkinIsRed) {
+    ASSERT_FALSE(SkinNames().empty()) << IniPath();
+    EXPECT_EQ(Value("Skins", "Skin0"), "red");
+}
+
+TEST(ShippedSkins, EverySkinIsCompleteAndItsPicturesLoad) {
+    const GdiplusSession gdiplus;
+    ASSERT_TRUE(gdiplus.Started());
+    for (const std::string& skin : SkinNames()) {
+        SCOPED_TRACE(skin);
+        EXPECT_FALSE(SectionLines(skin.c_str()).empty());
+        for (const char* key : {"btnleft", "btnright", "Preview"}) {
+            EXPECT_TRUE(LoadPicture(skin, key)) << key << "=" << Value(skin, key);
+        }
+        for (const char* key : {"DisabledTextColor", "TextColor", "SelTextColor", "DashColor"}) {
+            EXPECT_TRUE(ParseColour(Value(skin, key))) << key << "=" << Value(skin, key);
+        }
+    }
+}
+
+// Labels lie anywhere on the stretched texture; a button's caption lies across the middle of
+// the texture squeezed to the button's height.
+TEST(ShippedSkins, TextColoursAreLegibleOnTheTexture) {
+    const GdiplusSession gdiplus;
+    ASSERT_TRUE(gdiplus.Started());
+    const struct {
+        const char* key;
+        double top;
+        double bottom;
+        double lowest;
+    } rules[] = {
+        {"TextColor", 0.0, 1.0, 4.5},
+        {"SelTextColor", 0.25, 0.75, 3.0},
+        {"DisabledTextColor", 0.25, 0.75, 2.0},
+    };
+    for (const std::string& skin : SkinNames()) {
+        SCOPED_TRACE(skin);
+        const auto texture = LoadPicture(skin, "btnleft");
+        ASSERT_TRUE(texture);
+        for (const auto& rule : rules) {
+            const auto colour = ParseColour(Value(skin, rule.key));
+            ASSERT_TRUE(colour) << rule.key;
+            EXPECT_GE(LowestContrast(*texture, *colour, rule.top, rule.bottom), rule.lowest)
+                << rule.key;
+        }
+    }
+}
+
+} // namespace
+} // namespace tessaly
