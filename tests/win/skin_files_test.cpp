@@ -1,5 +1,7 @@
 // The skins shipped with the program: skins.ini read as the program reads it, every skin it lists
 // complete, its pictures loadable and its text colours legible on its texture.
+#include "skins/SkinProfile.h"
+
 #include <windows.h>
 
 #include <gdiplus.h>
@@ -7,7 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,32 +33,16 @@ std::string PictureFolder() {
     return WindowsPath(TESSALY_SKINS_BASE) + "\\";
 }
 
-// A section's "key=value" lines; empty when the section is missing.
-std::vector<std::string> SectionLines(const char* section) {
-    std::vector<char> buffer(32768);
-    const DWORD length = ::GetPrivateProfileSectionA(
-        section, buffer.data(), static_cast<DWORD>(buffer.size()), IniPath().c_str());
-    std::vector<std::string> lines;
-    for (const char* line = buffer.data(); line < buffer.data() + length && *line;
-         line += std::strlen(line) + 1) {
-        lines.emplace_back(line);
-    }
-    return lines;
-}
-
-std::vector<std::string> SkinNames() {
-    std::vector<std::string> names;
-    for (const std::string& line : SectionLines("Skins")) {
-        const auto equals = line.find('=');
-        names.push_back(equals == std::string::npos ? std::string() : line.substr(equals + 1));
-    }
-    return names;
+const ProfileText& Shipped() {
+    static const ProfileText profile = [] {
+        std::ifstream file(IniPath(), std::ios::binary);
+        return ProfileText(std::string(std::istreambuf_iterator<char>(file), {}));
+    }();
+    return profile;
 }
 
 std::string Value(const std::string& skin, const char* key) {
-    char value[512] = {};
-    ::GetPrivateProfileStringA(skin.c_str(), key, "", value, sizeof value, IniPath().c_str());
-    return value;
+    return Shipped().Value(skin, key, 512);
 }
 
 class GdiplusSession {
@@ -78,9 +65,8 @@ class GdiplusSession {
     bool started_ = false;
 };
 
-// The picture a skin key names, or none when it cannot be read.
-std::unique_ptr<Gdiplus::Bitmap> LoadPicture(const std::string& skin, const char* key) {
-    const std::string relative = Value(skin, key);
+// A picture of a skin, or none when it cannot be read.
+std::unique_ptr<Gdiplus::Bitmap> LoadPicture(const std::string& relative) {
     if (relative.empty()) {
         return nullptr;
     }
@@ -138,18 +124,19 @@ double LowestContrast(Gdiplus::Bitmap& texture, COLORREF colour, double top, dou
 // The first window takes Skin0 before the settings are read, and a fresh install's empty setting
 // means "red": the same skin, or the main window changes its look as it starts.
 TEST(ShippedSkins, FirstSkinIsRed) {
-    ASSERT_FALSE(SkinNames().empty()) << IniPath();
-    EXPECT_EQ(Value("Skins", "Skin0"), "red");
+    ASSERT_FALSE(ListSkins(Shipped()).empty()) << IniPath();
+    EXPECT_EQ(FirstSkinName(Shipped()), kFallbackSkinName);
 }
 
 TEST(ShippedSkins, EverySkinIsCompleteAndItsPicturesLoad) {
     const GdiplusSession gdiplus;
     ASSERT_TRUE(gdiplus.Started());
-    for (const std::string& skin : SkinNames()) {
+    for (const std::string& skin : ListSkins(Shipped())) {
         SCOPED_TRACE(skin);
-        EXPECT_FALSE(SectionLines(skin.c_str()).empty());
-        for (const char* key : {"btnleft", "btnright", "Preview"}) {
-            EXPECT_TRUE(LoadPicture(skin, key)) << key << "=" << Value(skin, key);
+        EXPECT_FALSE(Shipped().KeyNames(skin, 1024).empty());
+        const SkinDescription read = ReadSkin(Shipped(), skin);
+        for (const std::string& picture : {read.leftImage, read.rightImage, read.previewImage}) {
+            EXPECT_TRUE(LoadPicture(picture)) << "\"" << picture << "\"";
         }
         for (const char* key : {"DisabledTextColor", "TextColor", "SelTextColor", "DashColor"}) {
             EXPECT_TRUE(ParseColour(Value(skin, key))) << key << "=" << Value(skin, key);
@@ -172,9 +159,9 @@ TEST(ShippedSkins, TextColoursAreLegibleOnTheTexture) {
         {"SelTextColor", 0.25, 0.75, 3.0},
         {"DisabledTextColor", 0.25, 0.75, 2.0},
     };
-    for (const std::string& skin : SkinNames()) {
+    for (const std::string& skin : ListSkins(Shipped())) {
         SCOPED_TRACE(skin);
-        const auto texture = LoadPicture(skin, "btnleft");
+        const auto texture = LoadPicture(ReadSkin(Shipped(), skin).leftImage);
         ASSERT_TRUE(texture);
         for (const auto& rule : rules) {
             const auto colour = ParseColour(Value(skin, rule.key));
