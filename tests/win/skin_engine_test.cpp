@@ -7,6 +7,7 @@
 #include "skins/ChangeSkinDlgWin32.h"
 #include "skins/SkinEngineWin32.h"
 #include "ui/SkinDialogWin32.h"
+#include "ui/SkinPropertySheetWin32.h"
 #include "wait_support.h"
 
 #include <commctrl.h>
@@ -322,6 +323,40 @@ TEST_F(Skinned, UncheckingAButtonHandlesNoPendingMessage) {
     MSG message{};
     EXPECT_TRUE(::PeekMessageW(&message, dialog, kWaiting, kWaiting, PM_NOREMOVE));
     EXPECT_TRUE(::GetUpdateRect(dialog, nullptr, FALSE)) << "the window is to be repainted";
+}
+
+// A sheet is drawn as a dialog is: its own buttons, made before the skin sees the sheet, wear
+// the face once they first paint, and its pages show the texture.
+TEST_F(Skinned, SheetsAndTheirPagesAreSkinnedToo) {
+    Engine();
+    CSkinPropertyPage page(IDD_DESC_PAGE);
+    CSkinPropertySheet sheet(L"Skin Sheet", false);
+    sheet.AddPage(page);
+    LONG okType = 0;
+    int defaultId = 0;
+    int labelTexture = 0;
+    int labelSize = 0;
+    COLORREF besideButtons = 0;
+    test::ModalScript script;
+    script.Then("Skin Sheet", [&](HWND shown) {
+        const HWND ok = ::GetDlgItem(shown, IDOK);
+        okType = ::GetWindowLongW(ok, GWL_STYLE) & BS_TYPEMASK;
+        defaultId = LOWORD(::SendMessageW(shown, DM_GETDEFID, 0, 0));
+        const WindowPixels sheetShot(shown);
+        const RECT button = sheetShot.Area(ok);
+        besideButtons = sheetShot.At(8, (button.top + button.bottom) / 2);
+        const WindowPixels pageShot(page.Handle());
+        const RECT label = pageShot.Area(Label(page.Handle(), "Describe what this macro does:"));
+        labelTexture = pageShot.Count(label, kGreen.texture);
+        labelSize = WindowPixels::Size(label);
+        test::Press(shown, IDCANCEL);
+    });
+    script.Run([&] { sheet.DoModal(nullptr); });
+    EXPECT_EQ(okType, BS_OWNERDRAW);
+    EXPECT_EQ(defaultId, IDOK);
+    EXPECT_TRUE(Near(besideButtons, kGreen.texture));
+    EXPECT_GT(labelTexture, labelSize / 2);
+    EXPECT_EQ(engine_->SkinnedWindowCount(), 0u) << "the sheet and its page are gone";
 }
 
 class ChangeSkin : public Skinned {
