@@ -199,6 +199,29 @@ void PaintPicture(HDC dc, HBITMAP picture, int x, int y) {
                        Gdiplus::UnitPixel, &attributes);
 }
 
+bool IsOpaque(Gdiplus::Bitmap& image) {
+    Gdiplus::BitmapData pixels{};
+    Gdiplus::Rect whole(0, 0, static_cast<INT>(image.GetWidth()),
+                        static_cast<INT>(image.GetHeight()));
+    if (image.LockBits(&whole, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &pixels) !=
+        Gdiplus::Ok) {
+        return false;
+    }
+    bool opaque = true;
+    for (UINT y = 0; y < pixels.Height && opaque; ++y) {
+        const auto* row =
+            static_cast<const BYTE*>(pixels.Scan0) + static_cast<ptrdiff_t>(y) * pixels.Stride;
+        for (UINT x = 0; x < pixels.Width; ++x) {
+            if (row[x * 4 + 3] != 0xFF) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    image.UnlockBits(&pixels);
+    return opaque;
+}
+
 SIZE BitmapSize(HBITMAP bitmap) {
     BITMAP info{};
     if (bitmap == nullptr || ::GetObjectW(bitmap, sizeof info, &info) != sizeof info) {
@@ -238,6 +261,8 @@ void CSkinEngine::ApplySkin(const std::string& name) {
     skin.dash = Colour(description.dashColor);
     skin.focusPen.reset(::CreatePen(PS_DOT, 1, skin.dash));
     skin_ = std::move(skin);
+    backgrounds_.clear();
+    faces_.clear();
 
     std::erase_if(windows_, [](const SkinnedWindow& entry) { return !::IsWindow(entry.window); });
     for (SkinnedWindow& entry : windows_) {
@@ -290,35 +315,93 @@ void CSkinEngine::BuildBackground(SkinnedWindow& entry, bool force) {
         return;
     }
     entry.size = size;
-    if (!skin_.left) {
-        entry.brush.reset();
-        entry.bitmap.reset();
-        return;
+    entry.background = skin_.left ? BackgroundOfSize(entry.window, size) : nullptr;
+}
+
+// Sizes no open window has any more are let go once a handful have gathered.
+std::shared_ptr<const CSkinEngine::Background> CSkinEngine::BackgroundOfSize(HWND window,
+                                                                             SIZE size) {
+    for (const std::shared_ptr<Background>& known : backgrounds_) {
+        if (known->size.cx == size.cx && known->size.cy == size.cy) {
+            return known;
+        }
     }
-    const HDC windowDc = ::GetDC(entry.window);
+    constexpr size_t kKeptSizes = 8;
+    if (backgrounds_.size() >= kKeptSizes) {
+        std::erase_if(backgrounds_, [](const auto& known) { return known.use_count() == 1; });
+    }
+    const HDC windowDc = ::GetDC(window);
     OffscreenCanvas canvas(windowDc, size.cx, size.cy);
-    ::ReleaseDC(entry.window, windowDc);
+    ::ReleaseDC(window, windowDc);
     if (!canvas.Ready()) {
-        return;
+        return nullptr;
     }
     {
         Gdiplus::Graphics graphics(canvas.Dc());
         graphics.SetInterpolationMode(Gdiplus::InterpolationModeBilinear);
         graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-        PaintStretched(graphics, *skin_.left, client);
+        PaintStretched(graphics, *skin_.left, {0, 0, size.cx, size.cy});
     }
-    UniqueBitmap bitmap = canvas.Take();
-    entry.brush.reset(::CreatePatternBrush(bitmap.get()));
-    entry.bitmap = std::move(bitmap);
+    auto background = std::make_shared<Background>();
+    background->size = size;
+    background->bitmap = canvas.Take();
+    background->brush.reset(::CreatePatternBrush(background->bitmap.get()));
+    backgrounds_.push_back(background);
+    return background;
+}
+
+// The left picture at its own width, the right one at the right end and the strip stretched
+// between them, kept per size: a dialog's buttons mostly share one.
+const CSkinEngine::Face* CSkinEngine::FaceOfSize(SIZE size) {
+    for (const Face& known : faces_) {
+        if (known.size.cx == size.cx && known.size.cy == size.cy) {
+            return &known;
+        }
+    }
+    constexpr size_t kKeptFaces = 32;
+    if (faces_.size() >= kKeptFaces) {
+        faces_.erase(faces_.begin());
+    }
+    SkinImage image = std::make_unique<Gdiplus::Bitmap>(size.cx, size.cy, PixelFormat32bppPARGB);
+    if (image->GetLastStatus() != Gdiplus::Ok) {
+        return nullptr;
+    }
+    {
+        const int width = size.cx;
+        const int height = size.cy;
+        const int leftWidth = std::min(static_cast<int>(skin_.left->GetWidth()), width);
+        const int rightWidth =
+            skin_.right ? std::min(static_cast<int>(skin_.right->GetWidth()), width - leftWidth)
+                        : 0;
+        Gdiplus::Graphics graphics(image.get());
+        graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+        graphics.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
+        PaintStretched(graphics, *skin_.left, {0, 0, leftWidth, height});
+        if (skin_.strip) {
+            PaintStretched(graphics, *skin_.strip, {leftWidth, 0, width - rightWidth, height});
+        }
+        if (rightWidth > 0) {
+            PaintStretched(graphics, *skin_.right, {width - rightWidth, 0, width, height});
+        }
+    }
+    UniqueBitmap opaque;
+    if (IsOpaque(*image)) {
+        HBITMAP bitmap = nullptr;
+        image->GetHBITMAP(Gdiplus::Color(0, 0, 0), &bitmap);
+        opaque.reset(bitmap);
+    }
+    faces_.push_back({size, std::move(image), std::move(opaque)});
+    return &faces_.back();
 }
 
 HBRUSH CSkinEngine::BackgroundBrush(HWND window) {
     const SkinnedWindow* entry = Find(window);
-    return entry != nullptr ? entry->brush.get() : nullptr;
+    return entry != nullptr && entry->background ? entry->background->brush.get() : nullptr;
 }
 
 bool CSkinEngine::EraseBackground(HWND window, HDC dc) {
-    const HBRUSH brush = Register(window).brush.get();
+    const SkinnedWindow& entry = Register(window);
+    const HBRUSH brush = entry.background ? entry.background->brush.get() : nullptr;
     if (brush == nullptr) {
         return false;
     }
@@ -414,8 +497,7 @@ void CSkinEngine::DrawButton(const DRAWITEMSTRUCT& item) {
              SRCCOPY);
 }
 
-// The left picture at its own width, the right one at the right end and the strip stretched
-// between them; without pictures, the system's own face.
+// The skin's face over the window's texture; without pictures, the system's own face.
 void CSkinEngine::PaintFace(HDC dc, HWND button, const RECT& face, bool pressed, bool isDefault) {
     const HWND parent = ::GetParent(button);
     HBRUSH background = BackgroundBrush(parent);
@@ -432,22 +514,21 @@ void CSkinEngine::PaintFace(HDC dc, HWND button, const RECT& face, bool pressed,
         return;
     }
     const int width = face.right - face.left;
-    const int leftWidth = std::min(static_cast<int>(skin_.left->GetWidth()), width);
-    const int rightWidth =
-        skin_.right ? std::min(static_cast<int>(skin_.right->GetWidth()), width - leftWidth) : 0;
+    const int height = face.bottom - face.top;
+    const Face* composed = FaceOfSize({width, height});
+    if (composed == nullptr) {
+        return;
+    }
+    if (composed->opaque) {
+        const HDC source = ::CreateCompatibleDC(dc);
+        const HGDIOBJ previous = ::SelectObject(source, composed->opaque.get());
+        ::BitBlt(dc, face.left, face.top, width, height, source, 0, 0, SRCCOPY);
+        ::SelectObject(source, previous);
+        ::DeleteDC(source);
+        return;
+    }
     Gdiplus::Graphics graphics(dc);
-    graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-    graphics.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
-    PaintStretched(graphics, *skin_.left,
-                   {face.left, face.top, face.left + leftWidth, face.bottom});
-    if (skin_.strip) {
-        PaintStretched(graphics, *skin_.strip,
-                       {face.left + leftWidth, face.top, face.right - rightWidth, face.bottom});
-    }
-    if (rightWidth > 0) {
-        PaintStretched(graphics, *skin_.right,
-                       {face.right - rightWidth, face.top, face.right, face.bottom});
-    }
+    graphics.DrawImage(composed->image.get(), Gdiplus::Rect(face.left, face.top, width, height));
 }
 
 // The caption centred in `area`, its marked character underlined; a pressed button shows it one

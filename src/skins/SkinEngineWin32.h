@@ -9,6 +9,7 @@
 #include "SkinImageWin32.h"
 #include "SkinProfile.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,19 +51,33 @@ class CSkinEngine final : public DialogFilter {
         COLORREF dash = 0;
         UniquePen focusPen;
     };
-    // A window drawn with the skin: its background is the left picture stretched over its client
-    // area, made once per size.
-    struct SkinnedWindow {
-        HWND window = nullptr;
+    // The left picture stretched over a client area of one size, shared by the windows of that
+    // size: dialogs opened again and again are not scaled again.
+    struct Background {
         SIZE size{};
         UniqueBitmap bitmap;
         UniqueBrush brush;
+    };
+    // A window drawn with the skin.
+    struct SkinnedWindow {
+        HWND window = nullptr;
+        SIZE size{};
+        std::shared_ptr<const Background> background;
+    };
+    // A button's face of one size: the pictures composed once, painted in one go; a face
+    // without transparent pixels is copied as a plain bitmap, the quickest way.
+    struct Face {
+        SIZE size{};
+        SkinImage image;
+        UniqueBitmap opaque;
     };
 
     SkinnedWindow* Find(HWND window);
     SkinnedWindow& Register(HWND window);
     void Forget(HWND window);
     void BuildBackground(SkinnedWindow& entry, bool force);
+    std::shared_ptr<const Background> BackgroundOfSize(HWND window, SIZE size);
+    const Face* FaceOfSize(SIZE size);
     HBRUSH BackgroundBrush(HWND window);
     bool EraseBackground(HWND window, HDC dc);
     bool ControlColour(HWND window, UINT message, HDC dc, HWND control, INT_PTR& result);
@@ -76,6 +91,9 @@ class CSkinEngine final : public DialogFilter {
     ProfileText profile_;
     Skin skin_;
     std::vector<SkinnedWindow> windows_;
+    // Of the current skin.
+    std::vector<std::shared_ptr<Background>> backgrounds_;
+    std::vector<Face> faces_;
 };
 
 } // namespace tessaly
