@@ -182,6 +182,17 @@ TEST_F(Skinned, TextureIsBehindLabelsAndGroupBoxesAndButtonsWearTheFace) {
     EXPECT_TRUE(Near(shot.At((button.left + button.right) / 2, top), kGreen.strip));
     EXPECT_TRUE(Near(shot.At(button.right - 2, top), kGreen.right));
     EXPECT_GT(shot.Count(button, kGreen.text, 0), 0);
+
+    // The default moves to Cancel as the dialog moves it, and both buttons stay skinned.
+    ::SendMessageW(dialog, DM_SETDEFID, IDCANCEL, 0);
+    EXPECT_EQ(LOWORD(::SendMessageW(dialog, DM_GETDEFID, 0, 0)), IDCANCEL);
+    for (const int id : {IDOK, IDCANCEL}) {
+        const HWND control = ::GetDlgItem(dialog, id);
+        EXPECT_EQ(::GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW) << id;
+        EXPECT_EQ((::SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0,
+                  id == IDCANCEL)
+            << id;
+    }
 }
 
 // Each state of a button shows its caption in its own colour, and no other state's.
