@@ -412,8 +412,9 @@ bool CSkinEngine::EraseBackground(HWND window, HDC dc) {
     return true;
 }
 
-// Edits, lists and scroll bars keep the system's colours, read-only edits too; labels, check
-// boxes, radio buttons and group boxes show the text colour over the window's texture.
+// Fields, lists and scroll bars keep the system's colours, read-only and disabled ones too;
+// labels, check boxes, radio buttons and group boxes show the text colour over the window's
+// texture.
 bool CSkinEngine::ControlColour(HWND window, UINT message, HDC dc, HWND control, INT_PTR& result) {
     switch (message) {
     case WM_CTLCOLOREDIT:
@@ -431,7 +432,7 @@ bool CSkinEngine::ControlColour(HWND window, UINT message, HDC dc, HWND control,
         break;
     }
     const std::string className = ClassOf(control);
-    for (const char* keepsItsLook : {"Edit", "ComboBox", "ListBox", "ScrollBar"}) {
+    for (const char* keepsItsLook : {"Edit", "ComboBox", "ListBox", "ScrollBar", HOTKEY_CLASSA}) {
         if (SameText(className, keepsItsLook)) {
             return false;
         }

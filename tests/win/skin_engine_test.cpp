@@ -17,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessaly {
@@ -156,6 +157,7 @@ class Skinned : public ::testing::Test {
 TEST_F(Skinned, TextureIsBehindLabelsAndGroupBoxesAndButtonsWearTheFace) {
     Engine();
     const HWND dialog = OpenDialog();
+    ::EnableWindow(::GetDlgItem(dialog, IDC_REPEAT_HOURS), FALSE);
     const WindowPixels shot(dialog);
 
     const RECT label = shot.Area(Label(dialog, "time(s)"));
@@ -165,10 +167,14 @@ TEST_F(Skinned, TextureIsBehindLabelsAndGroupBoxesAndButtonsWearTheFace) {
     // Inside the group box, away from its controls.
     const POINT inside = DialogPoint(dialog, 170, 25);
     EXPECT_TRUE(Near(shot.At(inside.x, inside.y), kGreen.texture));
-    // An edit keeps the system's colours.
-    const RECT edit = shot.Area(::GetDlgItem(dialog, IDC_REPEAT_COUNT));
-    EXPECT_TRUE(Near(shot.At((edit.left + edit.right) / 2, (edit.top + edit.bottom) / 2),
-                     ::GetSysColor(COLOR_WINDOW)));
+    // Edits keep the system's colours, a disabled one too.
+    for (const auto& [id, colour] :
+         {std::pair{IDC_REPEAT_COUNT, COLOR_WINDOW}, std::pair{IDC_REPEAT_HOURS, COLOR_BTNFACE}}) {
+        const RECT edit = shot.Area(::GetDlgItem(dialog, id));
+        EXPECT_TRUE(Near(shot.At((edit.left + edit.right) / 2, (edit.top + edit.bottom) / 2),
+                         ::GetSysColor(colour)))
+            << id;
+    }
 
     // OK: the left picture, the strip stretched, the right picture; its caption in the text
     // colour. It is still the dialog's default button.
