@@ -1,6 +1,7 @@
 #include "MainDlgWin32.h"
 
 #include "../resources/resource.h"
+#include "../skins/ChangeSkinDlgWin32.h"
 #include "../system/HandOff.h"
 #include "../system/MessageBoxWin32.h"
 #include "../system/ProgramPathsWin32.h"
@@ -18,7 +19,6 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <array>
 
 namespace tessaly {
 namespace {
@@ -30,10 +30,6 @@ enum TimerId : UINT_PTR {
     kRunModeTimer = 4,
     kSampleOfferTimer = 5,
 };
-
-// The commands whose operations arrive with preferences and skins; until then their items stay
-// disabled.
-constexpr std::array kMenuCommandsStillToCome = {ID_OPTIONS_SKIN};
 
 BOOL CALLBACK HideOwnedPopup(HWND window, LPARAM owner) {
     if (::GetWindow(window, GW_OWNER) == reinterpret_cast<HWND>(owner)) {
@@ -47,10 +43,13 @@ BOOL CALLBACK HideOwnedPopup(HWND window, LPARAM owner) {
 CMainDlg::CMainDlg(MainWindowStart start)
     : CSkinDialog(IDD_MAIN), start_(std::move(start)), settingsBackend_(start_.settingsKeyPath),
       vocabulary_(keyNames_), document_(start_.programFolder) {
+    SetDialogFilter(&skin_);
     RouteCommands();
 }
 
-CMainDlg::~CMainDlg() = default;
+CMainDlg::~CMainDlg() {
+    SetDialogFilter(nullptr);
+}
 
 BOOL CMainDlg::OnInitDialog() {
     AddAboutToSystemMenu();
@@ -63,7 +62,6 @@ BOOL CMainDlg::OnInitDialog() {
     files_.Load(start_.request.fileName ? FullPathOf(*start_.request.fileName)
                                         : settings_.lastFileName);
     arming_.RegisterAlwaysOnKeys(settings_.macroStopHotKey, settings_.enableDisableHotKey);
-    DisableCommandsStillToCome(::GetMenu(Handle()));
     ::DeleteMenu(::GetMenu(Handle()), ID_MACRO_EXPORT, MF_BYCOMMAND);
     ::DrawMenuBar(Handle());
 
@@ -148,12 +146,22 @@ void CMainDlg::ReadSettings() {
                      settings_.windowRight - settings_.windowLeft,
                      settings_.windowBottom - settings_.windowTop, TRUE);
     }
+    // The first skin of "skins.ini" drew the window so far; from here on the user's.
+    skin_.ApplySkin(settings_.skinName);
 }
 
-void CMainDlg::DisableCommandsStillToCome(HMENU menu) const {
-    for (const int command : kMenuCommandsStillToCome) {
-        ::EnableMenuItem(menu, command, MF_BYCOMMAND | MF_GRAYED);
+// The skin chosen is stored at once, so the next start shows it whatever way this one ends.
+void CMainDlg::ChangeSkin() {
+    CChangeSkinDlg dialog(skin_, settings_.skinName.empty() ? std::string(kFallbackSkinName)
+                                                            : settings_.skinName);
+    if (dialog.DoModal(Handle()) != IDOK || dialog.Chosen().empty()) {
+        return;
     }
+    const WaitCursor wait;
+    skin_.ApplySkin(dialog.Chosen());
+    settings_.skinName = dialog.Chosen();
+    KeepWindowRectangle();
+    WriteAllSettings(settingsBackend_, protector_, start_.programFolder, settings_);
 }
 
 void CMainDlg::ShowMacros(size_t first) {
@@ -298,7 +306,6 @@ void CMainDlg::ShowRowMenu() {
         return;
     }
     ::DeleteMenu(popup, ID_MACRO_EXPORT, MF_BYCOMMAND);
-    DisableCommandsStillToCome(popup);
     buttons_.GreyMenuItems(popup);
     POINT cursor{};
     ::GetCursorPos(&cursor);
@@ -420,6 +427,7 @@ void CMainDlg::RouteCommands() {
         {IDC_ACTIVATE_HIDE, [this] { ActivateHotKeysAndHide(); }},
         {ID_OPTIONS_AUTOSTART, [this] { ToggleAutoStart(); }},
         {ID_OPTIONS_SECURE, [this] { secureView_.Toggle(Handle()); }},
+        {ID_OPTIONS_SKIN, [this] { ChangeSkin(); }},
         {ID_TRAY_RESTORE, [this] { Restore(); }},
         {ID_TRAY_ENABLEALL, [this] { EnableDisableAll(); }},
         {ID_TRAY_QUICKRECORD,

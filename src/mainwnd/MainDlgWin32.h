@@ -7,6 +7,7 @@
 #include "../language/KeyVocabulary.h"
 #include "../playback/PlaybackEngine.h"
 #include "../prefs/PreferencesSheetWin32.h"
+#include "../skins/SkinEngineWin32.h"
 #include "../system/CommandLine.h"
 #include "../system/HookLibrariesWin32.h"
 #include "../system/InstanceWin32.h"
@@ -79,7 +80,6 @@ class CMainDlg final : public CSkinDialog,
     void SetIcons();
     void ReadSettings();
     void KeepWindowRectangle();
-    void DisableCommandsStillToCome(HMENU menu) const;
     void RouteCommands();
 
     // What the window shows of the document.
@@ -119,6 +119,7 @@ class CMainDlg final : public CSkinDialog,
 
     // Commands of the application.
     void ToggleAutoStart();
+    void ChangeSkin();
     void LiveUpdate();
     void ShowAbout();
     void OnHandOffTimer();
@@ -133,6 +134,8 @@ class CMainDlg final : public CSkinDialog,
     void Clean();
 
     MainWindowStart start_;
+    // First of the members: every window of the program, this one included, is drawn through it.
+    CSkinEngine skin_{start_.programFolder};
     RegistrySettingsBackend settingsBackend_;
     DpapiSecretProtector protector_;
     Settings settings_;

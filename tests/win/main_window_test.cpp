@@ -1076,5 +1076,31 @@ TEST_F(MainWindow, AnInterruptedRecordingKeepsWhatWasRecorded) {
     ASSERT_EQ(RowCount(), 1);
 }
 
+// Options > Change Skin: the command buttons keep their pictures on the skinned face, and the
+// skin chosen is stored at once.
+TEST_F(MainWindow, ChangeSkinStoresTheSkinChosen) {
+    std::ofstream(folder_ + "skins.ini")
+        << "[Skins]\nSkin0=plain\nSkin1=bright\n[bright]\nTextColor=255\n";
+    Open(WriteMacros("Skins.tsy", {KeystrokeRow("Ctrl + F5", "Type the address")}));
+    const HWND add = window_->Item(IDC_ADD);
+    EXPECT_EQ(::GetWindowLongW(add, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
+    EXPECT_NE(::SendMessageW(add, BM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+    EXPECT_EQ(::GetMenuState(::GetMenu(window_->Handle()), ID_OPTIONS_SKIN, MF_BYCOMMAND) &
+                  MF_GRAYED,
+              0u);
+
+    test::ModalScript script;
+    script.Then("Change Skin", [](HWND dialog) {
+        ::SendDlgItemMessageA(dialog, IDC_SKIN_LIST, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                              reinterpret_cast<LPARAM>("bright"));
+        test::Press(dialog, IDOK);
+    });
+    script.Run([&] { Command(ID_OPTIONS_SKIN); });
+    EXPECT_TRUE(script.Finished());
+    RegistrySettingsBackend stored(kTestSettingsKey);
+    ASSERT_TRUE(stored.OpenOrCreateKey());
+    EXPECT_EQ(stored.ReadText("SkinName", TextEncoding::Ansi), "bright");
+}
+
 } // namespace
 } // namespace tessaly
