@@ -376,10 +376,12 @@ const CSkinEngine::Face* CSkinEngine::FaceOfSize(SIZE size) {
         Gdiplus::Graphics graphics(image.get());
         graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
         graphics.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
-        PaintStretched(graphics, *skin_.left, {0, 0, leftWidth, height});
+        // The strip goes under the whole face first: where the ends meet it, rounding of the
+        // scaled pictures leaves no gap for the window behind to show through.
         if (skin_.strip) {
-            PaintStretched(graphics, *skin_.strip, {leftWidth, 0, width - rightWidth, height});
+            PaintStretched(graphics, *skin_.strip, {0, 0, width, height});
         }
+        PaintStretched(graphics, *skin_.left, {0, 0, leftWidth, height});
         if (rightWidth > 0) {
             PaintStretched(graphics, *skin_.right, {width - rightWidth, 0, width, height});
         }

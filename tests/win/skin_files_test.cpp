@@ -1,10 +1,10 @@
 // The skins shipped with the program: skins.ini read as the program reads it, every skin it lists
 // complete, its pictures loadable and its text colours legible on its texture.
+#include "skins/SkinImageWin32.h"
 #include "skins/SkinProfile.h"
 
 #include <windows.h>
 
-#include <gdiplus.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,35 +45,13 @@ std::string Value(const std::string& skin, const char* key) {
     return Shipped().Value(skin, key, 512);
 }
 
-class GdiplusSession {
-  public:
-    GdiplusSession() {
-        const Gdiplus::GdiplusStartupInput input;
-        started_ = Gdiplus::GdiplusStartup(&token_, &input, nullptr) == Gdiplus::Ok;
-    }
-    ~GdiplusSession() {
-        if (started_) {
-            Gdiplus::GdiplusShutdown(token_);
-        }
-    }
-    GdiplusSession(const GdiplusSession&) = delete;
-    GdiplusSession& operator=(const GdiplusSession&) = delete;
-    bool Started() const { return started_; }
-
-  private:
-    ULONG_PTR token_ = 0;
-    bool started_ = false;
-};
-
 // A picture of a skin, or none when it cannot be read.
-std::unique_ptr<Gdiplus::Bitmap> LoadPicture(const std::string& relative) {
+SkinImage LoadPicture(const std::string& relative) {
     if (relative.empty()) {
         return nullptr;
     }
-    const std::string path = PictureFolder() + relative;
-    auto picture =
-        std::make_unique<Gdiplus::Bitmap>(std::wstring(path.begin(), path.end()).c_str());
-    if (picture->GetLastStatus() != Gdiplus::Ok || !picture->GetWidth() || !picture->GetHeight()) {
+    SkinImage picture = LoadSkinImage(PictureFolder() + relative);
+    if (!picture || !picture->GetWidth() || !picture->GetHeight()) {
         return nullptr;
     }
     return picture;
