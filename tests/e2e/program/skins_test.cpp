@@ -1,0 +1,72 @@
+// The program as a user sees it: drawn with the skin of its folder's "skins.ini" from the start,
+// another skin chosen in "Change Skin" repainting the window at once and kept for the next start.
+#include "program_support.h"
+#include "resources/resource.h"
+
+namespace tessaly::e2e {
+namespace {
+
+// The colour on the screen at the right end of the main window's status line, where no text is:
+// the skin's texture.
+COLORREF StatusLineColour(HWND window) {
+    RECT status{};
+    ::GetWindowRect(::GetDlgItem(window, IDC_STATUS), &status);
+    const HDC screen = ::GetDC(nullptr);
+    const COLORREF colour = ::GetPixel(screen, status.right - 6, (status.top + status.bottom) / 2);
+    ::ReleaseDC(nullptr, screen);
+    return colour;
+}
+
+// The shipped "red" is warm, "slate" cool.
+bool Warm(COLORREF colour) {
+    return GetRValue(colour) > GetBValue(colour) + 10;
+}
+
+bool Cool(COLORREF colour) {
+    return GetBValue(colour) > GetRValue(colour) + 10;
+}
+
+class Skins : public Playback {};
+
+TEST_F(Skins, TheProgramStartsInItsSkinAndAChosenSkinRepaintsItAndStays) {
+    WriteValue(kSettingsKey, "Playback Speed", NumberValue(5));
+    WriteValue(kSettingsKey, "SkinName", TextValue(""));
+    const std::string file = WriteMacros("skins.tsy", std::vector<MacroRow>{});
+    const StartedProgram& program = Start(Quoted(file));
+    ASSERT_TRUE(program.Settled());
+    const HWND window = program.WaitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(BringToFront(window));
+    EXPECT_TRUE(WaitUntil([&] { return Warm(StatusLineColour(window)); }))
+        << std::hex << StatusLineColour(window);
+
+    ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(ID_OPTIONS_SKIN, 0), 0);
+    const HWND dialog = WaitForDialog(program.Id(), "Change Skin");
+    ASSERT_NE(dialog, nullptr);
+    const HWND list = ::GetDlgItem(dialog, IDC_SKIN_LIST);
+    ASSERT_GE(::SendMessageA(list, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                             reinterpret_cast<LPARAM>("slate")),
+              0);
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_SKIN_LIST, LBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(list));
+    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(dialog); }));
+    EXPECT_TRUE(WaitUntil([&] { return Cool(StatusLineColour(window)); }))
+        << std::hex << StatusLineColour(window);
+    const std::optional<RegistryValue> stored = ReadValue(kSettingsKey, "SkinName");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->Text(), "slate");
+    EXPECT_TRUE(ExitsOnExitCommand(program, window));
+
+    const StartedProgram& again = Start(Quoted(file));
+    ASSERT_TRUE(again.Settled());
+    const HWND second = again.WaitForMainWindow();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(BringToFront(second));
+    EXPECT_TRUE(WaitUntil([&] { return Cool(StatusLineColour(second)); }))
+        << std::hex << StatusLineColour(second);
+    EXPECT_TRUE(ExitsOnExitCommand(again, second));
+}
+
+} // namespace
+} // namespace tessaly::e2e
