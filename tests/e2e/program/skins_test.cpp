@@ -2,6 +2,7 @@
 // another skin chosen in "Change Skin" repainting the window at once and kept for the next start.
 #include "program_support.h"
 #include "resources/resource.h"
+#include "skins/SkinImageWin32.h"
 
 namespace tessaly::e2e {
 namespace {
@@ -15,6 +16,33 @@ COLORREF StatusLineColour(HWND window) {
     const COLORREF colour = ::GetPixel(screen, status.right - 6, (status.top + status.bottom) / 2);
     ::ReleaseDC(nullptr, screen);
     return colour;
+}
+
+// The main window as the screen shows it, saved as a PNG picture beside the one the run command
+// takes, so the skinned look can be seen after a test run.
+void SaveScreenshot(HWND window, const std::string& path) {
+    RECT bounds{};
+    ::GetWindowRect(window, &bounds);
+    const int width = bounds.right - bounds.left;
+    const int height = bounds.bottom - bounds.top;
+    const HDC screen = ::GetDC(nullptr);
+    const HDC memory = ::CreateCompatibleDC(screen);
+    const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ previous = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, width, height, screen, bounds.left, bounds.top, SRCCOPY);
+    ::SelectObject(memory, previous);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    {
+        const GdiplusSession gdiplus;
+        Gdiplus::Bitmap picture(bitmap, nullptr);
+        // GDI+'s own PNG encoder.
+        const CLSID png = {
+            0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+        const std::wstring name(path.begin(), path.end());
+        EXPECT_EQ(picture.Save(name.c_str(), &png, nullptr), Gdiplus::Ok) << path;
+    }
+    ::DeleteObject(bitmap);
 }
 
 // The shipped "red" is warm, "slate" cool.
@@ -53,6 +81,7 @@ TEST_F(Skins, TheProgramStartsInItsSkinAndAChosenSkinRepaintsItAndStays) {
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(dialog); }));
     EXPECT_TRUE(WaitUntil([&] { return Cool(StatusLineColour(window)); }))
         << std::hex << StatusLineColour(window);
+    SaveScreenshot(window, TESSALY_SCREENSHOT_FOLDER "\\tessaly-main-window-slate.png");
     const std::optional<RegistryValue> stored = ReadValue(kSettingsKey, "SkinName");
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->Text(), "slate");
