@@ -309,6 +309,11 @@ void CSkinEngine::BuildBackground(SkinnedWindow& entry, bool force) {
     ::GetClientRect(entry.window, &client);
     const SIZE size{client.right, client.bottom};
     if (size.cx <= 0 || size.cy <= 0) {
+        // Nothing to build at no size (a minimised window); a skin that comes meanwhile is built
+        // at the window's next real size.
+        if (force) {
+            entry.size = {};
+        }
         return;
     }
     if (!force && size.cx == entry.size.cx && size.cy == entry.size.cy) {

@@ -254,6 +254,19 @@ TEST_F(Skinned, AnotherSkinRepaintsTheOpenWindowsAtOnce) {
     }
 }
 
+// A minimised window has no size to build a background for; the skin chosen meanwhile is there
+// when it comes back.
+TEST_F(Skinned, AWindowMinimisedWhileTheSkinChangesComesBackInTheNewSkin) {
+    CSkinEngine& engine = Engine();
+    const HWND dialog = OpenDialog();
+    const POINT inside = DialogPoint(dialog, 170, 25);
+    ::ShowWindow(dialog, SW_MINIMIZE);
+    engine.ApplySkin("violet");
+    ::ShowWindow(dialog, SW_RESTORE);
+    ::UpdateWindow(dialog);
+    EXPECT_TRUE(Near(WindowPixels(dialog).At(inside.x, inside.y), kViolet.texture));
+}
+
 // No "skins.ini", or a skin whose picture would come from outside the program's folder: no
 // texture, the system's face on the buttons, and the text colours of the skin or the defaults.
 TEST_F(Skinned, WithoutPicturesTheSystemLookStaysWithTheSkinsColours) {
