@@ -715,20 +715,6 @@ inline void ClickAt(POINT point, bool right = false) {
     ::SendInput(3, inputs, sizeof(INPUT));
 }
 
-// Moves the pointer without a click; true once the system reports it there.
-inline bool MovePointerTo(POINT point) {
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = ::MulDiv(point.x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
-    move.mi.dy = ::MulDiv(point.y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
-    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(1, &move, sizeof move);
-    return WaitUntil([&] {
-        POINT at{};
-        return ::GetCursorPos(&at) && at.x == point.x && at.y == point.y;
-    });
-}
-
 inline POINT CentreOf(HWND window) {
     RECT bounds{};
     ::GetWindowRect(window, &bounds);

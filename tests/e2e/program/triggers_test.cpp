@@ -68,9 +68,6 @@ TEST_F(Triggers, AMacroRecordedAndEditedThroughTheWizardPlaysBackByItsHotKey) {
     ClickAt(kClickPoint);
     ASSERT_TRUE(Typed("hi"));
     SendKeys({VK_PAUSE});
-    // Under Wine the click can come once more to a window that opens under the pointer; the
-    // pointer leaves the place where the editor's text will be.
-    ASSERT_TRUE(MovePointerTo({1200, 1000}));
 
     // The recording opens in the editor as macro text: the user types in front of it.
     ASSERT_NE(sheet = WaitForDialog(program.Id(), "Record a macro"), nullptr);
@@ -80,12 +77,16 @@ TEST_F(Triggers, AMacroRecordedAndEditedThroughTheWizardPlaysBackByItsHotKey) {
     const HWND box = ::GetDlgItem(editor, IDC_MACRO_TEXT);
     const std::string recorded = ControlTextOf(box);
     EXPECT_NE(recorded.find("<Left Button Down (250, 250)>"), std::string::npos) << recorded;
-    // The text box takes the keys: the editor in front with the focus in the box. A click would
-    // do the same, but a click repeated while the editor comes to the front lands after the keys.
+    // The text box takes the keys: the editor, in front, keeps the focus in it from its opening. A
+    // click would do the same, but a click repeated while the editor comes to the front lands
+    // after the keys.
     ASSERT_TRUE(BringToFront(editor));
-    ::PostMessageA(editor, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(box), TRUE);
     ASSERT_TRUE(WaitUntil([&] { return FocusIn(editor) == box; }));
-    PressWithControl(VK_HOME);
+    // The caret goes to the start by message: under Wine a Ctrl held by input sent from another
+    // program is at times not seen with the key after it, and Home alone goes to the start of the
+    // wrapped line the caret is on.
+    ::SendMessageA(box, EM_SETSEL, 0, 0);
+    ASSERT_EQ(::SendMessageA(box, EM_GETSEL, 0, 0), 0);
     SendKeys({'O', 'K'});
     ASSERT_TRUE(WaitUntil([&] { return ControlTextOf(box) == "ok" + recorded; }))
         << ControlTextOf(box);
