@@ -146,8 +146,11 @@ void CMainDlg::ReadSettings() {
                      settings_.windowRight - settings_.windowLeft,
                      settings_.windowBottom - settings_.windowTop, TRUE);
     }
-    // The first skin of "skins.ini" drew the window so far; from here on the user's.
-    skin_.ApplySkin(settings_.skinName);
+    // The first skin of "skins.ini" drew the window so far; from here on the user's, read from
+    // its pictures only when it is another.
+    if (!skin_.Shows(settings_.skinName)) {
+        skin_.ApplySkin(settings_.skinName);
+    }
 }
 
 // The skin chosen is stored at once, so the next start shows it whatever way this one ends.

@@ -1,5 +1,6 @@
 #include "ColorPageWin32.h"
 
+#include "../editor/EditorText.h"
 #include "../resources/resource.h"
 #include "../ui/DialogWin32.h"
 
@@ -39,20 +40,11 @@ constexpr std::array<ColourButton, 5> kColourButtons = {{
     {IDC_COLOR_BACKGROUND, &ColorsPageValues::backColor},
 }};
 
+// The sample shows the colours as the editor will, once they are settings.
 EditorColours ColoursOf(const ColorsPageValues& page) {
-    const auto style = [](std::int32_t colour, std::int32_t bold) {
-        return CategoryStyle{static_cast<std::uint32_t>(colour) & 0xFFFFFF, bold != 0};
-    };
-    EditorColours colours;
-    colours.styles[static_cast<size_t>(TextCategory::Text)] = style(page.textColor, page.textBold);
-    colours.styles[static_cast<size_t>(TextCategory::Event)] =
-        style(page.eventColor, page.eventBold);
-    colours.styles[static_cast<size_t>(TextCategory::Comment)] =
-        style(page.commentColor, page.commentBold);
-    colours.styles[static_cast<size_t>(TextCategory::SpecialKey)] =
-        style(page.specialKeyColor, page.specialBold);
-    colours.back = static_cast<std::uint32_t>(page.backColor) & 0xFFFFFF;
-    return colours;
+    Settings settings;
+    CopyColors(page, settings);
+    return EditorColoursOf(settings);
 }
 
 } // namespace

@@ -42,6 +42,8 @@ void CopyRecording(const RecordingPageValues& page, Settings& settings) {
     settings.progressY = page.progressY;
 }
 
+} // namespace
+
 void CopyColors(const ColorsPageValues& page, Settings& settings) {
     settings.commentColor = page.commentColor;
     settings.specialKeyColor = page.specialKeyColor;
@@ -53,8 +55,6 @@ void CopyColors(const ColorsPageValues& page, Settings& settings) {
     settings.eventBold = page.eventBold;
     settings.textBold = page.textBold;
 }
-
-} // namespace
 
 PreferencesPages PagesFrom(const Settings& settings) {
     PreferencesPages pages;

@@ -97,6 +97,9 @@ struct PreferencesCommit {
     bool Accepted() const { return error.empty(); }
 };
 
+// The Colors page's nine values into the settings they stand for.
+void CopyColors(const ColorsPageValues& page, Settings& settings);
+
 // Checks the pages against `before` and the macros' hot keys, and gives the settings after. A
 // stop or enable/disable key that a macro already uses is refused naming the macro; a stop key
 // left empty becomes "Pause", since without one a macro that repeats forever could not be

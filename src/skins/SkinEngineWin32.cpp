@@ -1,11 +1,11 @@
 #include "SkinEngineWin32.h"
 
+#include "../language/TextCase.h"
 #include "SkinLayout.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
 namespace tessaly {
@@ -34,13 +34,6 @@ bool IsSkinButton(HWND button) {
     return (ButtonState(button) & kSkinButton) != 0;
 }
 
-bool SameText(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 std::string ClassOf(HWND window) {
     char name[64] = {};
     ::GetClassNameA(window, name, sizeof name);
@@ -48,7 +41,7 @@ std::string ClassOf(HWND window) {
 }
 
 bool IsClass(HWND window, std::string_view name) {
-    return SameText(ClassOf(window), name);
+    return EqualsIgnoringCase(ClassOf(window), name);
 }
 
 LONG_PTR ButtonType(HWND button) {
@@ -261,6 +254,7 @@ void CSkinEngine::ApplySkin(const std::string& name) {
     skin.dash = Colour(description.dashColor);
     skin.focusPen.reset(::CreatePen(PS_DOT, 1, skin.dash));
     skin_ = std::move(skin);
+    applied_ = description;
     backgrounds_.clear();
     faces_.clear();
 
@@ -440,7 +434,7 @@ bool CSkinEngine::ControlColour(HWND window, UINT message, HDC dc, HWND control,
     }
     const std::string className = ClassOf(control);
     for (const char* keepsItsLook : {"Edit", "ComboBox", "ListBox", "ScrollBar", HOTKEY_CLASSA}) {
-        if (SameText(className, keepsItsLook)) {
+        if (EqualsIgnoringCase(className, keepsItsLook)) {
             return false;
         }
     }
@@ -450,7 +444,7 @@ bool CSkinEngine::ControlColour(HWND window, UINT message, HDC dc, HWND control,
         return brush != nullptr;
     }
     ::SetBkMode(dc, TRANSPARENT);
-    if (SameText(className, "Static") || SameText(className, "Button")) {
+    if (EqualsIgnoringCase(className, "Static") || EqualsIgnoringCase(className, "Button")) {
         ::SetTextColor(dc, skin_.text);
     }
     if (brush == nullptr) {

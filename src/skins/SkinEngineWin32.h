@@ -26,6 +26,9 @@ class CSkinEngine final : public DialogFilter {
     // Loads the skin `name` ("red" for an empty name) and repaints every open skinned window.
     void ApplySkin(const std::string& name);
 
+    // Whether the skin `name` is the one applied, so applying it again would change nothing.
+    bool Shows(const std::string& name) const { return ReadSkin(profile_, name) == applied_; }
+
     // The skins "skins.ini" offers, in the file's order.
     std::vector<std::string> SkinNames() const;
     // The full name of the skin's preview picture; empty when it has none.
@@ -89,6 +92,7 @@ class CSkinEngine final : public DialogFilter {
     GdiplusSession gdiplus_;
     std::string programFolder_;
     ProfileText profile_;
+    SkinDescription applied_;
     Skin skin_;
     std::vector<SkinnedWindow> windows_;
     // Of the current skin.

@@ -1,7 +1,8 @@
 #include "SkinProfile.h"
 
+#include "../language/TextCase.h"
+
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 
 namespace tessaly {
@@ -24,13 +25,6 @@ std::string_view Trimmed(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
 }
 
 std::string_view Unquoted(std::string_view value) {
@@ -110,14 +104,15 @@ ProfileText::ProfileText(std::string_view text) {
 }
 
 const ProfileText::Section* ProfileText::Find(std::string_view section) const {
-    const auto found = std::ranges::find_if(
-        sections_, [&](const Section& candidate) { return SameName(candidate.name, section); });
+    const auto found = std::ranges::find_if(sections_, [&](const Section& candidate) {
+        return EqualsIgnoringCase(candidate.name, section);
+    });
     return found == sections_.end() ? nullptr : &*found;
 }
 
 const ProfileText::Entry* ProfileText::Find(const Section& section, std::string_view key) const {
     const auto found = std::ranges::find_if(
-        section.entries, [&](const Entry& entry) { return SameName(entry.key, key); });
+        section.entries, [&](const Entry& entry) { return EqualsIgnoringCase(entry.key, key); });
     return found == section.entries.end() ? nullptr : &*found;
 }
 

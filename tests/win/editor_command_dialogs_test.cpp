@@ -23,14 +23,11 @@
 namespace tessaly {
 namespace {
 
+using test::Enabled;
 using test::ItemText;
 using test::MessageBoxText;
 using test::ModalScript;
 using test::Press;
-
-bool Enabled(HWND dialog, int id) {
-    return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE;
-}
 
 bool IsChecked(HWND dialog, int id) {
     return ::IsDlgButtonChecked(dialog, id) == BST_CHECKED;

@@ -25,20 +25,14 @@
 namespace tessaly {
 namespace {
 
+using test::Checked;
+using test::Enabled;
 using test::ItemText;
 using test::MessageBoxText;
 using test::ModalScript;
 using test::Press;
 
 namespace fs = std::filesystem;
-
-bool Enabled(HWND dialog, int id) {
-    return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE;
-}
-
-bool Checked(HWND dialog, int id) {
-    return ::IsDlgButtonChecked(dialog, id) == BST_CHECKED;
-}
 
 std::string WindowText(HWND window) {
     char text[512] = {};

@@ -39,6 +39,22 @@ inline std::string MessageBoxText(HWND box) {
     return text;
 }
 
+// What a control shows: whether it takes input, whether it is checked, its font's weight.
+inline bool Enabled(HWND window, int id) {
+    return ::IsWindowEnabled(::GetDlgItem(window, id)) != FALSE;
+}
+
+inline bool Checked(HWND window, int id) {
+    return ::IsDlgButtonChecked(window, id) == BST_CHECKED;
+}
+
+inline LONG FontWeight(HWND control) {
+    LOGFONTA font = {};
+    const auto shown = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
+    ::GetObjectA(shown, sizeof font, &font);
+    return font.lfWeight;
+}
+
 // Presses a button after the current step returns: a box the press opens runs its own loop
 // then, not inside the timer's callback.
 inline void Press(HWND window, int id) {

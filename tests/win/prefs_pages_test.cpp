@@ -22,6 +22,9 @@
 namespace tessaly {
 namespace {
 
+using test::Checked;
+using test::Enabled;
+using test::FontWeight;
 using test::ItemText;
 using test::ModalScript;
 
@@ -29,21 +32,6 @@ constexpr char kSheet[] = "Preferences";
 
 HWND CurrentPage(HWND sheet) {
     return reinterpret_cast<HWND>(::SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-}
-
-bool Checked(HWND page, int id) {
-    return ::IsDlgButtonChecked(page, id) == BST_CHECKED;
-}
-
-bool Enabled(HWND page, int id) {
-    return ::IsWindowEnabled(::GetDlgItem(page, id)) != FALSE;
-}
-
-LONG FontWeight(HWND control) {
-    LOGFONTA font = {};
-    const auto shown = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
-    ::GetObjectA(shown, sizeof font, &font);
-    return font.lfWeight;
 }
 
 void Click(HWND page, int id) {

@@ -18,6 +18,8 @@
 namespace tessaly {
 namespace {
 
+using test::Checked;
+using test::Enabled;
 using test::ItemText;
 using test::MessageBoxText;
 using test::ModalScript;
@@ -26,14 +28,6 @@ constexpr char kClickPrompt[] = "Click the location on the screen where you want
                                 "Progress window to appear when you are playing your macros.";
 constexpr char kMovePrompt[] = "Move the progress window to where you want it.  Then click 'I "
                                "like where the Progress window is'.";
-
-bool Enabled(HWND page, int id) {
-    return ::IsWindowEnabled(::GetDlgItem(page, id)) != FALSE;
-}
-
-bool Checked(HWND page, int id) {
-    return ::IsDlgButtonChecked(page, id) == BST_CHECKED;
-}
 
 void Click(HWND page, int id) {
     ::SendMessageW(::GetDlgItem(page, id), BM_CLICK, 0, 0);

@@ -24,6 +24,8 @@
 namespace tessaly {
 namespace {
 
+using test::Checked;
+using test::Enabled;
 using test::ItemText;
 using test::KeystrokeRow;
 using test::MenuRow;
@@ -85,14 +87,6 @@ constexpr int kNextButton = 0x3024;
 constexpr char kProgramListSheet[] = "List programs to launch";
 constexpr char kActivateSheet[] = "Activate a program";
 constexpr char kMenuSheet[] = "Create a menu";
-
-bool Enabled(HWND window, int id) {
-    return ::IsWindowEnabled(::GetDlgItem(window, id)) != FALSE;
-}
-
-bool Checked(HWND window, int id) {
-    return ::IsDlgButtonChecked(window, id) == BST_CHECKED;
-}
 
 void ExpectWizardButtons(HWND sheet, bool back, bool next) {
     EXPECT_EQ(Enabled(sheet, kBackButton), back);

@@ -15,14 +15,11 @@
 namespace tessaly {
 namespace {
 
+using test::Enabled;
 using test::ItemText;
 using test::MessageBoxText;
 using test::ModalScript;
 using test::Press;
-
-bool Enabled(HWND dialog, int id) {
-    return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE;
-}
 
 // The label of a time field is the control after its spin button.
 HWND LabelAfter(HWND dialog, int spin) {

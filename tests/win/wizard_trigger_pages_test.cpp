@@ -26,6 +26,9 @@
 namespace tessaly {
 namespace {
 
+using test::Checked;
+using test::Enabled;
+using test::FontWeight;
 using test::ItemText;
 using test::KeystrokeRow;
 using test::MessageBoxText;
@@ -116,21 +119,6 @@ DWORD WizardButtons(HWND sheet) {
         }
     }
     return shown;
-}
-
-bool Checked(HWND page, int id) {
-    return ::IsDlgButtonChecked(page, id) == BST_CHECKED;
-}
-
-bool Enabled(HWND page, int id) {
-    return ::IsWindowEnabled(::GetDlgItem(page, id)) != FALSE;
-}
-
-LONG FontWeight(HWND control) {
-    LOGFONTA font = {};
-    const auto shown = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
-    ::GetObjectA(shown, sizeof font, &font);
-    return font.lfWeight;
 }
 
 void Click(HWND page, int id) {
