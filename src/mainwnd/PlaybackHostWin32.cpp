@@ -1,5 +1,10 @@
 #include "PlaybackHostWin32.h"
 
+#include "../mail/CheckEmailDlgWin32.h"
+#include "../mail/MailMessage.h"
+#include "../mail/MailServer.h"
+#include "../mail/NetworkConnectionWin32.h"
+#include "../mail/SmtpClient.h"
 #include "../store/MacroFile.h"
 #include "../system/ActivateOrLaunchWin32.h"
 #include "../system/InstanceWin32.h"
@@ -10,6 +15,8 @@
 #include "../ui/PauseWindowDlgWin32.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <ctime>
 #include <vector>
 
@@ -188,14 +195,64 @@ void CPlaybackHost::CloseProgressWindow() {
     progress_.Close();
 }
 
-// Mail is not part of this version yet: the user learns that nothing was sent, and the
-// playback ends here as after Reboot.
-void CPlaybackHost::SendEmail(const EmailFields& /*message*/) {
-    ErrorBox(Window(), "This version of Tessaly cannot send e-mail; the message was not sent.");
+namespace {
+
+// The name this computer gives itself in the mail server's greeting.
+std::string ComputerName() {
+    std::array<char, MAX_COMPUTERNAME_LENGTH + 1> name{};
+    DWORD size = static_cast<DWORD>(name.size());
+    return ::GetComputerNameA(name.data(), &size) ? std::string(name.data(), size) : "localhost";
+}
+
+// The local time's offset from UTC in minutes, daylight saving included.
+int UtcOffsetMinutes() {
+    TIME_ZONE_INFORMATION zone{};
+    const DWORD state = ::GetTimeZoneInformation(&zone);
+    LONG bias = zone.Bias;
+    if (state == TIME_ZONE_ID_DAYLIGHT) {
+        bias += zone.DaylightBias;
+    } else if (state == TIME_ZONE_ID_STANDARD) {
+        bias += zone.StandardBias;
+    }
+    return -static_cast<int>(bias);
+}
+
+} // namespace
+
+void CPlaybackHost::SendEmail(const EmailFields& message) {
+    const std::optional<MailEndpoint> endpoint =
+        ParseMailServer(settings_.emailServer, kSmtpPort);
+    if (!endpoint) {
+        ErrorBox(Window(), "No mail server is set, or its name is not a server's name. Set it in "
+                           "File..Preferences..Program.\r\n\r\nThe message was not sent.");
+        return;
+    }
+    const SmtpOptions options{ComputerName(), {settings_.emailUserId, settings_.emailPwd},
+                              kMailWaitSeconds};
+    const std::string date = MailDate(LocalTime(), UtcOffsetMinutes());
+    MailOutcome outcome;
+    mailWork_.Start([&](HANDLE cancel) {
+        CNetworkConnector connector(std::chrono::seconds(kMailWaitSeconds), cancel);
+        outcome = tessaly::SendEmail(connector, *endpoint, options, message, date);
+    });
+    mailWork_.WaitResponsive();
+    if (outcome.kind == MailOutcome::Kind::Failed) {
+        ErrorBox(Window(), outcome.message);
+    }
 }
 
 void CPlaybackHost::CheckEmail() {
-    ErrorBox(Window(), "This version of Tessaly cannot check e-mail.");
+    CCheckEmailDlg mailbox(settings_);
+    mailbox_ = &mailbox;
+    mailbox.DoModal(Window());
+    mailbox_ = nullptr;
+}
+
+void CPlaybackHost::StopMail() {
+    mailWork_.Cancel();
+    if (mailbox_ != nullptr && mailbox_->Handle() != nullptr) {
+        ::PostMessageA(mailbox_->Handle(), WM_COMMAND, IDCANCEL, 0);
+    }
 }
 
 } // namespace tessaly

@@ -3,6 +3,8 @@
 // window routes the playback's messages and its wait timer here.
 #pragma once
 
+#include "../mail/CheckEmailDlgWin32.h"
+#include "../mail/MailWorkWin32.h"
 #include "../playback/PlaybackEngine.h"
 #include "../system/HookLibrariesWin32.h"
 #include "../system/Settings.h"
@@ -47,6 +49,7 @@ class CPlaybackHost final : public PlaybackEnvironment,
 
     void SendEmail(const EmailFields& message) override;
     void CheckEmail() override;
+    void StopMail() override;
 
   private:
     HWND Window() const { return window_.Handle(); }
@@ -55,6 +58,9 @@ class CPlaybackHost final : public PlaybackEnvironment,
     CHookLibraries& hooks_;
     const Settings& settings_;
     CProgressDlg progress_;
+    // The Email command's dialogue; the mailbox window while it is open.
+    CMailWork mailWork_;
+    CCheckEmailDlg* mailbox_ = nullptr;
 };
 
 } // namespace tessaly

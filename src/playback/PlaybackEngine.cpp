@@ -291,6 +291,9 @@ bool CPlaybackEngine::StopKey() {
     if (playing_) {
         host_.hook.UnhookPlaybackHook();
     }
+    if (performingCommand_) {
+        host_.mail.StopMail();
+    }
     PreventRepetition();
     return true;
 }

@@ -117,6 +117,8 @@ class MailService {
     virtual void SendEmail(const EmailFields& message) = 0;
     // The "Checking Email..." window, modal.
     virtual void CheckEmail() = 0;
+    // The stop key: a message being sent is given up, the mailbox window closes.
+    virtual void StopMail() = 0;
 };
 
 // The program around a playback: its triggers, its other kinds of macros and its end.

@@ -83,7 +83,8 @@ void CheckDialogs() {
                    IDD_PREFS_RECORDING,
                    IDD_PREFS_PROGRAM,
                    IDD_PREFS_COLORS,
-                   IDD_CHANGE_SKIN}) {
+                   IDD_CHANGE_SKIN,
+                   IDD_CHECK_EMAIL}) {
         // The wizard's and the Preferences' pages are child windows: they need a parent to be
         // created in.
         HWND dialog =

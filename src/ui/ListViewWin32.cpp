@@ -58,11 +58,21 @@ ColumnFitter::~ColumnFitter() {
 void ColumnFitter::Fit(int column, std::string_view text, int extra) {
     SIZE size{};
     ::GetTextExtentPoint32A(dc_, text.data(), static_cast<int>(text.size()), &size);
+    Want(column, size.cx + extra);
+}
+
+void ColumnFitter::Fit(int column, std::wstring_view text) {
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc_, text.data(), static_cast<int>(text.size()), &size);
+    Want(column, size.cx);
+}
+
+void ColumnFitter::Want(int column, int width) {
     const auto index = static_cast<size_t>(column);
     if (wanted_.size() <= index) {
         wanted_.resize(index + 1, 0);
     }
-    wanted_[index] = std::max(wanted_[index], static_cast<int>(size.cx) + margin_ + extra);
+    wanted_[index] = std::max(wanted_[index], width + margin_);
 }
 
 std::optional<size_t> SelectedLine(HWND list) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,8 +30,12 @@ class ColumnFitter {
 
     // `extra` is what the column holds beside the text (a picture).
     void Fit(int column, std::string_view text, int extra = 0);
+    // A text of any language (mail's senders and subjects).
+    void Fit(int column, std::wstring_view text);
 
   private:
+    void Want(int column, int width);
+
     HWND list_;
     HDC dc_;
     HGDIOBJ previousFont_;

@@ -222,8 +222,12 @@ class FakeWindow : public PlaybackEnvironment,
     void EndSession(RebootMode mode) override { exits.push_back(mode); }
     void SendEmail(const EmailFields& message) override {
         emails.push_back({message.to, message.from, message.subject, message.body});
+        if (onDialog) {
+            onDialog();
+        }
     }
     void CheckEmail() override { ++mailChecks; }
+    void StopMail() override { ++mailStops; }
 
     // Answers.
     std::string foreground = "Untitled - Notepad";
@@ -257,6 +261,7 @@ class FakeWindow : public PlaybackEnvironment,
     std::vector<RebootMode> exits;
     std::vector<std::vector<std::string>> emails;
     int mailChecks = 0;
+    int mailStops = 0;
 };
 
 class PlaybackEngineTest : public ::testing::Test {
@@ -737,6 +742,16 @@ TEST_F(PlaybackEngineTest, MailCommandsEndTheRunAndTheRepeatGoesOn) {
     engine.OnPlaybackStopped(kCmdGetEmail, IndexOf(kCmdGetEmail, 1));
     EXPECT_EQ(window.mailChecks, 1);
     EXPECT_FALSE(engine.IsPlaying());
+}
+
+TEST_F(PlaybackEngineTest, StopKeyWhileMailIsSentGivesItUpAndEndsThePlayback) {
+    Repeat(Add("F5", "", "a<Email:(to@x.org)(me@y.org)(Hello)(Hi)>b"), kRepeatCount, 3);
+    window.onDialog = [this] { EXPECT_TRUE(engine.StopKey()); };
+    engine.StartMacro(0);
+    engine.OnPlaybackStopped(kCmdEmail, IndexOf(kCmdEmail));
+    EXPECT_EQ(window.mailStops, 1);
+    EXPECT_FALSE(engine.IsPlaying());
+    EXPECT_EQ(window.installs.size(), 1u); // not repeated
 }
 
 TEST_F(PlaybackEngineTest, StopKeyDuringAPauseEndsThePlayback) {
