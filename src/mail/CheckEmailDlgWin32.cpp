@@ -26,8 +26,8 @@ void AddRow(HWND list, const MailHeader& header) {
     item.mask = LVIF_TEXT;
     item.iItem = ListView_GetItemCount(list);
     item.pszText = const_cast<wchar_t*>(cells[0].c_str());
-    const auto row = static_cast<int>(::SendMessageW(list, LVM_INSERTITEMW, 0,
-                                                     reinterpret_cast<LPARAM>(&item)));
+    const auto row =
+        static_cast<int>(::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
     for (int column = 1; column < 3; ++column) {
         LVITEMW cell{};
         cell.iSubItem = column;
@@ -193,7 +193,7 @@ bool CCheckEmailDlg::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM lParam, I
         if (!work_.Busy()) {
             return false;
         }
-        ::SetCursor(::LoadCursorW(nullptr, IDC_APPSTARTING));
+        ::SetCursor(::LoadCursorA(nullptr, IDC_APPSTARTING));
         ::SetWindowLongPtrW(Handle(), DWLP_MSGRESULT, TRUE);
         result = TRUE;
         return true;

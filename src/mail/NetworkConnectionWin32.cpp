@@ -1,3 +1,6 @@
+// Windows Sockets 2 before <windows.h>, which would bring the first version.
+#include <winsock2.h>
+
 #include "NetworkConnectionWin32.h"
 
 #include "SocketErrors.h"

@@ -4,9 +4,6 @@
 
 #include "MailConnection.h"
 
-// Windows Sockets 2 before <windows.h>, which would bring the first version.
-#include <winsock2.h>
-
 #include <windows.h>
 
 #include <chrono>

@@ -1,24 +1,68 @@
 // Mail that macros send and read, played in the program as a user plays them, against the real
 // mail servers that the test command started on this computer.
+#include "mail_test_support.h"
+
+#include "../../win/modal_script_support.h"
 #include "../program/program_support.h"
 #include "language/MacroText.h"
-#include "mail_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <winsock2.h>
+#include <regex>
 
 namespace tessaly {
 namespace {
 
 using namespace e2e;
+namespace fs = std::filesystem;
+
+// The message file that an SMTP sink wrote for the message with `subject`; empty when none comes.
+std::string WaitForDump(const char* folderVariable, const std::string& subject) {
+    std::string found;
+    test::WaitUntil([&] {
+        std::error_code error;
+        for (const fs::directory_entry& entry :
+             fs::directory_iterator(mail_test::ServerPath(folderVariable), error)) {
+            std::string content = mail_test::ReadWholeFile(entry.path());
+            if (content.find("Subject:" + subject) != std::string::npos) {
+                found = std::move(content);
+                return true;
+            }
+        }
+        return false;
+    });
+    return found;
+}
+
+// A user's mailbox with these messages and no others.
+void ReplaceMailbox(const std::string& user, const std::vector<std::string>& messages) {
+    const fs::path mailbox = mail_test::ServerPath("TESSALY_MAILDIR") / user;
+    for (const char* folder : {"new", "cur"}) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(mailbox / folder)) {
+            fs::remove(entry.path());
+        }
+    }
+    for (size_t i = 0; i < messages.size(); ++i) {
+        mail_test::DeliverToMailbox(user, "message" + std::to_string(i), messages[i]);
+    }
+}
+
+size_t MailboxSize(const std::string& user) {
+    const fs::path mailbox = mail_test::ServerPath("TESSALY_MAILDIR") / user;
+    size_t count = 0;
+    for (const char* folder : {"new", "cur"}) {
+        count += static_cast<size_t>(
+            std::distance(fs::directory_iterator(mailbox / folder), fs::directory_iterator()));
+    }
+    return count;
+}
 
 // Cells of a list view in another process, row by row.
 std::vector<std::vector<std::wstring>> ListRows(HWND list, int columns) {
     DWORD processId = 0;
     ::GetWindowThreadProcessId(list, &processId);
-    const UniqueHandle process(::OpenProcess(
-        PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
+    const UniqueHandle process(
+        ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
     constexpr size_t kTextLength = 512;
     constexpr size_t kSize = sizeof(LVITEMW) + kTextLength * sizeof(wchar_t);
     auto* remote = static_cast<char*>(
@@ -92,16 +136,21 @@ class Mail : public Program {
 };
 
 TEST_F(Mail, AMacroSendsItsMessageToTheMailServer) {
-    UseMailServer("127.0.0.1:" + mail::Environment("TESSALY_SMTP_PORT"));
+    UseMailServer("127.0.0.1:" + mail_test::Variable("TESSALY_SMTP_PORT"));
     const StartedProgram& run =
         Play("<Email:(bob@example.com)(alice@example.com)(Quarterly figures)"
              "(Dear Bob,\r\n.\r\n..and a line with dots\r\nAlice)>");
     EXPECT_TRUE(run.EndsWith(0));
-    const std::string dumped =
-        mail::WaitForDump(mail::Environment("TESSALY_SMTP_DUMP"), "Quarterly figures");
+    const std::string dumped = WaitForDump("TESSALY_SMTP_DUMP", "Quarterly figures");
     ASSERT_FALSE(dumped.empty()) << "no message reached the server";
-    EXPECT_NE(dumped.find("MAIL FROM:<alice@example.com>"), std::string::npos) << dumped;
-    EXPECT_NE(dumped.find("RCPT TO:<bob@example.com>"), std::string::npos) << dumped;
+    EXPECT_NE(dumped.find("X-Mail-Args: <alice@example.com>\n"), std::string::npos) << dumped;
+    EXPECT_NE(dumped.find("X-Rcpt-Args: <bob@example.com>\n"), std::string::npos) << dumped;
+    // The date as mail programs read it, with the offset from UTC.
+    EXPECT_TRUE(std::regex_search(
+        dumped,
+        std::regex(
+            R"(\nDate: [A-Z][a-z]{2}, \d{1,2} [A-Z][a-z]{2} \d{4} \d\d:\d\d:\d\d [+-]\d{4}\n)")))
+        << dumped;
     EXPECT_NE(dumped.find("From: alice@example.com\n"), std::string::npos) << dumped;
     EXPECT_NE(dumped.find("To: bob@example.com\n"), std::string::npos) << dumped;
     EXPECT_NE(dumped.find("Subject:Quarterly figures\n"), std::string::npos) << dumped;
@@ -110,7 +159,7 @@ TEST_F(Mail, AMacroSendsItsMessageToTheMailServer) {
 }
 
 TEST_F(Mail, ARefusedRecipientIsReportedAndNothingCountsAsSent) {
-    UseMailServer("127.0.0.1:" + mail::Environment("TESSALY_SMTP_REJECT_PORT"));
+    UseMailServer("127.0.0.1:" + mail_test::Variable("TESSALY_SMTP_REJECT_PORT"));
     const StartedProgram& run =
         Play("<Email:(nobody@example.com)(alice@example.com)(Refused)(Hello)>");
     const HWND box = BoxSaying(run.Id(), "refused the recipient \"nobody@example.com\"");
@@ -121,19 +170,19 @@ TEST_F(Mail, ARefusedRecipientIsReportedAndNothingCountsAsSent) {
 }
 
 TEST_F(Mail, GetEmailListsTheMailboxAsMailProgramsShowIt) {
-    mail::ReplaceMailbox("alice",
-                         {"From: Alice Example <alice@example.com>\r\n"
-                          "Subject: =?UTF-8?B?R3LDvMOfZSBhdXMgS8O2bG4=?=\r\n"
-                          "Date: Mon, 14 Dec 2026 10:00:00 +0100\r\n\r\nHello\r\n",
-                          "FROM: bob@example.com\r\nSUBJECT: Upper case names\r\n"
-                          "Date: Tue, 15 Dec 2026 11:00:00 +0100\r\n\r\nFrom: not a header\r\n",
-                          "From: =?ISO-8859-1?Q?Andr=E9?= <andre@example.com>\r\n"
-                          "Subject: A folded\r\n subject line\r\n"
-                          "Date: Wed, 16 Dec 2026 12:00:00 +0100\r\n\r\nBye\r\n"});
-    UseMailServer("127.0.0.1:" + mail::Environment("TESSALY_POP3_PORT"));
+    ReplaceMailbox("alice", {"From: Alice Example <alice@example.com>\r\n"
+                             "Subject: =?UTF-8?B?R3LDvMOfZSBhdXMgS8O2bG4=?=\r\n"
+                             "Date: Mon, 14 Dec 2026 10:00:00 +0100\r\n\r\nHello\r\n",
+                             "FROM: bob@example.com\r\nSUBJECT: Upper case names\r\n"
+                             "Date: Tue, 15 Dec 2026 11:00:00 +0100\r\n\r\nFrom: not a header\r\n",
+                             "From: =?ISO-8859-1?Q?Andr=E9?= <andre@example.com>\r\n"
+                             "Subject: A folded\r\n subject line\r\n"
+                             "Date: Wed, 16 Dec 2026 12:00:00 +0100\r\n\r\nBye\r\n"});
+    UseMailServer("localhost:" + mail_test::Variable("TESSALY_POP3_PORT"));
     const StartedProgram& run = Play("<GetEmail>");
     HWND window = nullptr;
-    ASSERT_TRUE(test::WaitUntil([&] { return (window = DialogTitled(run.Id(), "You have mail")); }));
+    ASSERT_TRUE(
+        test::WaitUntil([&] { return (window = DialogTitled(run.Id(), "You have mail")); }));
     std::vector<std::vector<std::wstring>> rows = ListRows(::GetDlgItem(window, IDC_MAIL_LIST), 3);
     std::ranges::sort(rows, {}, [](const std::vector<std::wstring>& row) { return row[2]; });
     const std::vector<std::vector<std::wstring>> expected{
@@ -145,13 +194,13 @@ TEST_F(Mail, GetEmailListsTheMailboxAsMailProgramsShowIt) {
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(ControlTextOf(::GetDlgItem(window, IDC_MAIL_STATUS)), "You have 3 messages");
     // Read, not taken: the messages stay on the server.
-    EXPECT_EQ(mail::MailboxSize("alice"), 3u);
+    EXPECT_EQ(MailboxSize("alice"), 3u);
     ::PostMessageA(window, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(run.EndsWith(0));
 }
 
 TEST_F(Mail, AWrongPasswordPointsToThePreferences) {
-    UseMailServer("127.0.0.1:" + mail::Environment("TESSALY_POP3_PORT"), "alice", "wrong");
+    UseMailServer("localhost:" + mail_test::Variable("TESSALY_POP3_PORT"), "alice", "wrong");
     const StartedProgram& run = Play("<GetEmail>");
     const HWND box = BoxSaying(run.Id(), "Tessaly failed to retrieve your email.");
     ASSERT_NE(box, nullptr);
@@ -199,8 +248,8 @@ TEST_F(Mail, ASilentServerIsReportedWithinTheBoundAndTheProgramAnswersMeanwhile)
     ASSERT_NE(mainWindow, nullptr);
     ::Sleep(3000);
     EXPECT_TRUE(Answers(mainWindow)) << "the program does not answer while the server is silent";
-    const HWND box = BoxSaying(run.Id(), "did not answer within 30 seconds",
-                               std::chrono::seconds(60));
+    const HWND box =
+        BoxSaying(run.Id(), "did not answer within 30 seconds", std::chrono::seconds(60));
     ASSERT_NE(box, nullptr);
     ::PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(run.EndsWith(0));

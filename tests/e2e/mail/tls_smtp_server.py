@@ -25,7 +25,8 @@ def authenticate(server, session, envelope, mechanism, auth_data):
         return AuthResult(success=False, handled=False)
     known = USERS.get(auth_data.login)
     success = known is not None and known == auth_data.password
-    return AuthResult(success=success, auth_data=auth_data if success else None)
+    # Not handled: the server answers a failure with its 535 (handled would mean answered).
+    return AuthResult(success=success, handled=False, auth_data=auth_data if success else None)
 
 
 class DumpHandler:

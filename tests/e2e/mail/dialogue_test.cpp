@@ -1,0 +1,87 @@
+// The mail dialogues through the network to the real servers: a message sent over STARTTLS with a
+// login, a mailbox read over STLS and over TLS from the first byte, and refusals in the servers'
+// own words.
+#include "mail_test_support.h"
+
+#include "mail/NetworkConnectionWin32.h"
+#include "mail/Pop3Client.h"
+#include "mail/SmtpClient.h"
+
+#include <chrono>
+#include <filesystem>
+
+namespace tessaly {
+namespace {
+
+namespace fs = std::filesystem;
+
+MailEndpoint Local(const char* portVariable, bool tlsFromStart = false) {
+    return MailEndpoint{"localhost", mail_test::ServerPort(portVariable), tlsFromStart};
+}
+
+MailOutcome Send(const MailEndpoint& endpoint, const MailLogin& login, const EmailFields& message) {
+    CNetworkConnector connector(std::chrono::seconds(10), nullptr);
+    return SendEmail(connector, endpoint, SmtpOptions{"TESTPC", login, 10}, message,
+                     "Wed, 16 Dec 2026 10:00:00 +0100");
+}
+
+std::string DumpHolding(const char* folderVariable, const std::string& words) {
+    for (const fs::directory_entry& entry :
+         fs::recursive_directory_iterator(mail_test::ServerPath(folderVariable))) {
+        if (entry.is_regular_file()) {
+            std::string content = mail_test::ReadWholeFile(entry.path());
+            if (content.find(words) != std::string::npos) {
+                return content;
+            }
+        }
+    }
+    return {};
+}
+
+TEST(MailDialogues, SendOverStartTlsWithALogin) {
+    const MailOutcome outcome = Send(Local("TESSALY_SMTP_TLS_PORT"), {"alice", "secret"},
+                                     {"bob@example.com", "alice@example.com", "Over TLS", "Hi"});
+    ASSERT_TRUE(outcome.Done()) << outcome.message;
+    EXPECT_NE(DumpHolding("TESSALY_SMTP_TLS_DUMP", "Subject:Over TLS"), "");
+}
+
+TEST(MailDialogues, AWrongLoginIsRefusedInTheServersWords) {
+    const MailOutcome outcome = Send(Local("TESSALY_SMTP_TLS_PORT"), {"alice", "wrong"},
+                                     {"bob@example.com", "alice@example.com", "Refused", "Hi"});
+    EXPECT_EQ(outcome.kind, MailOutcome::Kind::Failed);
+    EXPECT_TRUE(outcome.message.starts_with(
+        "The mail server refused the login of user \"alice\".\r\n\r\nIts answer: 535"))
+        << outcome.message;
+    EXPECT_EQ(outcome.message.find("wrong"), std::string::npos);
+}
+
+TEST(MailDialogues, ACertificateNotTrustedStopsTheDialogueBeforeTheLogin) {
+    const MailOutcome outcome = Send(Local("TESSALY_UNTRUSTED_TLS_PORT", true), {"alice", "secret"},
+                                     {"bob@example.com", "alice@example.com", "Untrusted", "Hi"});
+    EXPECT_EQ(outcome.kind, MailOutcome::Kind::Failed);
+    EXPECT_NE(outcome.message.find("certificate"), std::string::npos) << outcome.message;
+}
+
+TEST(MailDialogues, ReadTheMailboxOverStlsAndOverTlsFromTheFirstByte) {
+    mail_test::DeliverToMailbox("bob", "dialogue-1",
+                                "From: carol@example.com\r\nSubject: =?UTF-8?Q?Caf=C3=A9?=\r\n"
+                                "Date: Wed, 16 Dec 2026 09:00:00 +0100\r\n\r\nBody\r\n");
+    for (const MailEndpoint& endpoint :
+         {Local("TESSALY_POP3_PORT"), Local("TESSALY_POP3S_PORT", true)}) {
+        CNetworkConnector connector(std::chrono::seconds(10), nullptr);
+        long count = -1;
+        std::vector<MailHeader> headers;
+        const MailboxCheck check = CheckMailbox(
+            connector, endpoint, {"bob", "secret"}, 10, [&](long n) { count = n; },
+            [&](const MailHeader& header) { headers.push_back(header); });
+        EXPECT_TRUE(check.outcome.Done()) << check.outcome.message;
+        EXPECT_TRUE(check.loggedIn);
+        EXPECT_GE(count, 1);
+        EXPECT_NE(std::ranges::find(headers, MailHeader{"carol@example.com", "Café",
+                                                        "Wed, 16 Dec 2026 09:00:00 +0100"}),
+                  headers.end());
+    }
+}
+
+} // namespace
+} // namespace tessaly
