@@ -1,4 +1,5 @@
 #!/bin/bash
+# shellcheck disable=SC2317 # functions run from the EXIT trap, through wait_for and start_server
 # Runs a command with real mail servers on loopback, and stops them afterwards whatever happens.
 # Usage: mail-servers.sh COMMAND [ARGUMENT...]
 #
