@@ -198,13 +198,17 @@ TEST(MailConnectionTls, SmtpStartTlsThenLogsInAndSendsALargeMessage) {
     EXPECT_THAT(Exchange(*connection, body + ".", HasSmtpReply), StartsWith("250 "));
     EXPECT_THAT(Exchange(*connection, "QUIT", HasSmtpReply), StartsWith("221 "));
 
-    std::vector<std::filesystem::path> dumps;
+    // Other tests send through this server too: the message is the one from macro@example.com.
+    std::vector<std::string> dumps;
     for (const auto& entry :
          std::filesystem::directory_iterator(ServerPath("TESSALY_SMTP_TLS_DUMP"))) {
-        dumps.push_back(entry.path());
+        if (std::string dump = ReadWholeFile(entry.path());
+            dump.find("macro@example.com") != std::string::npos) {
+            dumps.push_back(std::move(dump));
+        }
     }
     ASSERT_EQ(dumps.size(), 1u);
-    EXPECT_EQ(ReadWholeFile(dumps.front()),
+    EXPECT_EQ(dumps.front(),
               "AUTH: alice\nMAIL FROM: macro@example.com\nRCPT TO: alice@example.com\n\n" + body);
 }
 
@@ -243,7 +247,7 @@ TEST(MailConnectionTls, ALargeMessageArrivesWhole) {
     for (int line = 0; message.size() < 200 * 1024; ++line) {
         message += std::to_string(line) + ": the quick brown fox jumps over the lazy dog\r\n";
     }
-    DeliverToMailbox("alice", "large.message", message);
+    ReplaceMailbox("alice", {message});
 
     CNetworkConnector connector(kPatientBound, nullptr);
     const auto connection =

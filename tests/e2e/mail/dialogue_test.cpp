@@ -63,9 +63,9 @@ TEST(MailDialogues, ACertificateNotTrustedStopsTheDialogueBeforeTheLogin) {
 }
 
 TEST(MailDialogues, ReadTheMailboxOverStlsAndOverTlsFromTheFirstByte) {
-    mail_test::DeliverToMailbox("bob", "dialogue-1",
-                                "From: carol@example.com\r\nSubject: =?UTF-8?Q?Caf=C3=A9?=\r\n"
-                                "Date: Wed, 16 Dec 2026 09:00:00 +0100\r\n\r\nBody\r\n");
+    mail_test::ReplaceMailbox("bob",
+                              {"From: carol@example.com\r\nSubject: =?UTF-8?Q?Caf=C3=A9?=\r\n"
+                               "Date: Wed, 16 Dec 2026 09:00:00 +0100\r\n\r\nBody\r\n"});
     for (const MailEndpoint& endpoint :
          {Local("TESSALY_POP3_PORT"), Local("TESSALY_POP3S_PORT", true)}) {
         CNetworkConnector connector(std::chrono::seconds(10), nullptr);
@@ -76,11 +76,12 @@ TEST(MailDialogues, ReadTheMailboxOverStlsAndOverTlsFromTheFirstByte) {
             [&](const MailHeader& header) { headers.push_back(header); });
         EXPECT_TRUE(check.outcome.Done()) << check.outcome.message;
         EXPECT_TRUE(check.loggedIn);
-        EXPECT_GE(count, 1);
-        EXPECT_NE(std::ranges::find(headers, MailHeader{"carol@example.com", "Café",
-                                                        "Wed, 16 Dec 2026 09:00:00 +0100"}),
-                  headers.end());
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(headers, (std::vector<MailHeader>{
+                               {"carol@example.com", "Café", "Wed, 16 Dec 2026 09:00:00 +0100"}}));
     }
+    // Other tests find bob's mailbox empty.
+    mail_test::ReplaceMailbox("bob", {});
 }
 
 } // namespace

@@ -34,29 +34,6 @@ std::string WaitForDump(const char* folderVariable, const std::string& subject) 
     return found;
 }
 
-// A user's mailbox with these messages and no others.
-void ReplaceMailbox(const std::string& user, const std::vector<std::string>& messages) {
-    const fs::path mailbox = mail_test::ServerPath("TESSALY_MAILDIR") / user;
-    for (const char* folder : {"new", "cur"}) {
-        for (const fs::directory_entry& entry : fs::directory_iterator(mailbox / folder)) {
-            fs::remove(entry.path());
-        }
-    }
-    for (size_t i = 0; i < messages.size(); ++i) {
-        mail_test::DeliverToMailbox(user, "message" + std::to_string(i), messages[i]);
-    }
-}
-
-size_t MailboxSize(const std::string& user) {
-    const fs::path mailbox = mail_test::ServerPath("TESSALY_MAILDIR") / user;
-    size_t count = 0;
-    for (const char* folder : {"new", "cur"}) {
-        count += static_cast<size_t>(
-            std::distance(fs::directory_iterator(mailbox / folder), fs::directory_iterator()));
-    }
-    return count;
-}
-
 // Cells of a list view in another process, row by row.
 std::vector<std::vector<std::wstring>> ListRows(HWND list, int columns) {
     DWORD processId = 0;
@@ -170,14 +147,15 @@ TEST_F(Mail, ARefusedRecipientIsReportedAndNothingCountsAsSent) {
 }
 
 TEST_F(Mail, GetEmailListsTheMailboxAsMailProgramsShowIt) {
-    ReplaceMailbox("alice", {"From: Alice Example <alice@example.com>\r\n"
-                             "Subject: =?UTF-8?B?R3LDvMOfZSBhdXMgS8O2bG4=?=\r\n"
-                             "Date: Mon, 14 Dec 2026 10:00:00 +0100\r\n\r\nHello\r\n",
-                             "FROM: bob@example.com\r\nSUBJECT: Upper case names\r\n"
-                             "Date: Tue, 15 Dec 2026 11:00:00 +0100\r\n\r\nFrom: not a header\r\n",
-                             "From: =?ISO-8859-1?Q?Andr=E9?= <andre@example.com>\r\n"
-                             "Subject: A folded\r\n subject line\r\n"
-                             "Date: Wed, 16 Dec 2026 12:00:00 +0100\r\n\r\nBye\r\n"});
+    mail_test::ReplaceMailbox(
+        "alice", {"From: Alice Example <alice@example.com>\r\n"
+                  "Subject: =?UTF-8?B?R3LDvMOfZSBhdXMgS8O2bG4=?=\r\n"
+                  "Date: Mon, 14 Dec 2026 10:00:00 +0100\r\n\r\nHello\r\n",
+                  "FROM: bob@example.com\r\nSUBJECT: Upper case names\r\n"
+                  "Date: Tue, 15 Dec 2026 11:00:00 +0100\r\n\r\nFrom: not a header\r\n",
+                  "From: =?ISO-8859-1?Q?Andr=E9?= <andre@example.com>\r\n"
+                  "Subject: A folded\r\n subject line\r\n"
+                  "Date: Wed, 16 Dec 2026 12:00:00 +0100\r\n\r\nBye\r\n"});
     UseMailServer("localhost:" + mail_test::Variable("TESSALY_POP3_PORT"));
     const StartedProgram& run = Play("<GetEmail>");
     HWND window = nullptr;
@@ -194,9 +172,10 @@ TEST_F(Mail, GetEmailListsTheMailboxAsMailProgramsShowIt) {
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(ControlTextOf(::GetDlgItem(window, IDC_MAIL_STATUS)), "You have 3 messages");
     // Read, not taken: the messages stay on the server.
-    EXPECT_EQ(MailboxSize("alice"), 3u);
+    EXPECT_EQ(mail_test::MailboxSize("alice"), 3u);
     ::PostMessageA(window, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(run.EndsWith(0));
+    mail_test::ReplaceMailbox("alice", {});
 }
 
 TEST_F(Mail, AWrongPasswordPointsToThePreferences) {

@@ -7,6 +7,7 @@
 #include <winsock2.h>
 
 #include "mail/MailConnection.h"
+#include "mail_servers.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -26,52 +27,6 @@
 #include <string_view>
 
 namespace tessaly::mail_test {
-
-// What mail-servers.sh exports; a run without them is not a run against the servers.
-inline constexpr std::array kServerVariables{"TESSALY_SMTP_PORT",     "TESSALY_SMTP_REJECT_PORT",
-                                             "TESSALY_SMTP_DUMP",     "TESSALY_SMTP_TLS_PORT",
-                                             "TESSALY_SMTP_TLS_DUMP", "TESSALY_POP3_PORT",
-                                             "TESSALY_POP3S_PORT",    "TESSALY_MAILDIR",
-                                             "TESSALY_TEST_CA",       "TESSALY_UNTRUSTED_TLS_PORT"};
-
-inline std::string Variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? std::string() : std::string(value);
-}
-
-inline int ServerPort(const char* name) {
-    return std::atoi(Variable(name).c_str());
-}
-
-// Wine shows the Unix root as drive Z:.
-inline std::string WindowsPath(std::string_view unixPath) {
-    std::string path = "Z:" + std::string(unixPath);
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
-}
-
-// A folder or file that mail-servers.sh named, as Windows code reaches it.
-inline std::filesystem::path ServerPath(const char* name) {
-    return std::filesystem::path(WindowsPath(Variable(name)));
-}
-
-inline std::string ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// Puts a message into a user's mailbox the way a delivery does: written in tmp/, then moved into
-// new/, so the server never sees half of it.
-inline void DeliverToMailbox(const std::string& user, const std::string& name,
-                             std::string_view message) {
-    const std::filesystem::path mailbox = ServerPath("TESSALY_MAILDIR") / user;
-    const std::filesystem::path partial = mailbox / "tmp" / name;
-    {
-        std::ofstream file(partial, std::ios::binary);
-        file.write(message.data(), static_cast<std::streamsize>(message.size()));
-    }
-    std::filesystem::rename(partial, mailbox / "new" / name);
-}
 
 struct CertificateStoreCloser {
     void operator()(HCERTSTORE store) const { ::CertCloseStore(store, 0); }
