@@ -60,7 +60,8 @@ CCheckEmailDlg::CCheckEmailDlg(const Settings& settings)
     : CSkinDialog(IDD_CHECK_EMAIL), settings_(settings) {}
 
 BOOL CCheckEmailDlg::OnInitDialog() {
-    constexpr std::array<std::string_view, 3> kHeaders{"From", "Subject", "Date & Time"};
+    // A header shows "&" as a mnemonic mark unless doubled.
+    constexpr std::array<std::string_view, 3> kHeaders{"From", "Subject", "Date && Time"};
     AddColumns(Item(IDC_MAIL_LIST), kHeaders);
     ListView_SetExtendedListViewStyle(Item(IDC_MAIL_LIST), LVS_EX_FULLROWSELECT);
     ::SetForegroundWindow(Handle());
