@@ -159,9 +159,12 @@ TEST_F(Playback, PauseAndEnterDataHandBackToTheUserAndTheMacroGoesOn) {
     EXPECT_EQ(ControlText(pause, IDC_PAUSE_MESSAGE), "Wait here");
     ::PostMessageA(pause, WM_COMMAND, IDOK, 0);
 
+    // Shown, and so initialised: the window has its caption before it has its label.
     HWND enterData = nullptr;
-    ASSERT_TRUE(WaitUntil(
-        [&] { return (enterData = DialogTitled(program.Id(), "Enter your data")) != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] {
+        enterData = DialogTitled(program.Id(), "Enter your data");
+        return enterData != nullptr && ::IsWindowVisible(enterData);
+    }));
     EXPECT_TRUE(Typed("ab"));
     EXPECT_EQ(ControlText(enterData, IDC_PROMPT), "Your name");
     // The entered text is macro text: its tags are keys.
