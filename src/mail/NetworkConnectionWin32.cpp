@@ -39,19 +39,19 @@ class UniqueSocket {
   private:
     void Close() {
         if (socket_ != INVALID_SOCKET) {
-            ::closesocket(std::exchange(socket_, INVALID_SOCKET));
+            MailApi().closesocket(std::exchange(socket_, INVALID_SOCKET));
         }
     }
     SOCKET socket_ = INVALID_SOCKET;
 };
 
 struct EventCloser {
-    void operator()(HANDLE event) const { ::WSACloseEvent(event); }
+    void operator()(HANDLE event) const { MailApi().WSACloseEvent(event); }
 };
 using UniqueSocketEvent = std::unique_ptr<std::remove_pointer_t<HANDLE>, EventCloser>;
 
 struct AddressInfoFreer {
-    void operator()(ADDRINFOA* info) const { ::freeaddrinfo(info); }
+    void operator()(ADDRINFOA* info) const { MailApi().freeaddrinfo(info); }
 };
 using UniqueAddressInfo = std::unique_ptr<ADDRINFOA, AddressInfoFreer>;
 
@@ -72,7 +72,8 @@ std::string StoppedText(const std::string& host) {
 bool IsLoopback(const sockaddr* address) {
     if (address->sa_family == AF_INET) {
         const auto* v4 = reinterpret_cast<const sockaddr_in*>(address);
-        return (ntohl(v4->sin_addr.s_addr) >> 24) == 127;
+        // 127.0.0.0/8; the address is in network order, its first byte first.
+        return reinterpret_cast<const unsigned char*>(&v4->sin_addr)[0] == 127;
     }
     if (address->sa_family == AF_INET6) {
         const auto* v6 = reinterpret_cast<const sockaddr_in6*>(address);
@@ -128,13 +129,13 @@ class CSocketStream : public MailConnection {
         Clock::time_point deadline = Clock::now() + bound_;
         while (!bytes.empty()) {
             const int size = static_cast<int>(std::min(bytes.size(), kSendChunk));
-            const int sent = ::send(socket_.get(), bytes.data(), size, 0);
+            const int sent = MailApi().send(socket_.get(), bytes.data(), size, 0);
             if (sent > 0) {
                 bytes.remove_prefix(static_cast<size_t>(sent));
                 deadline = Clock::now() + bound_;
                 continue;
             }
-            const int error = ::WSAGetLastError();
+            const int error = MailApi().WSAGetLastError();
             if (error != WSAEWOULDBLOCK) {
                 return Fail(error);
             }
@@ -151,7 +152,7 @@ class CSocketStream : public MailConnection {
         std::array<char, kReceiveChunk> chunk{};
         for (;;) {
             const int received =
-                ::recv(socket_.get(), chunk.data(), static_cast<int>(chunk.size()), 0);
+                MailApi().recv(socket_.get(), chunk.data(), static_cast<int>(chunk.size()), 0);
             if (received > 0) {
                 into.append(chunk.data(), static_cast<size_t>(received));
                 return MailIo::Done;
@@ -159,7 +160,7 @@ class CSocketStream : public MailConnection {
             if (received == 0) {
                 return MailIo::Closed;
             }
-            const int error = ::WSAGetLastError();
+            const int error = MailApi().WSAGetLastError();
             if (error != WSAEWOULDBLOCK) {
                 return Fail(error);
             }
@@ -197,8 +198,8 @@ class CSocketStream : public MailConnection {
             break;
         }
         WSANETWORKEVENTS events{};
-        if (::WSAEnumNetworkEvents(socket_.get(), event_.get(), &events) == SOCKET_ERROR) {
-            return Fail(::WSAGetLastError());
+        if (MailApi().WSAEnumNetworkEvents(socket_.get(), event_.get(), &events) == SOCKET_ERROR) {
+            return Fail(MailApi().WSAGetLastError());
         }
         return MailIo::Done;
     }
@@ -284,25 +285,25 @@ struct Attempt {
 Attempt ConnectTo(const ADDRINFOA& address, std::chrono::milliseconds bound, HANDLE cancelEvent) {
     Attempt attempt;
     attempt.socket =
-        UniqueSocket(::socket(address.ai_family, address.ai_socktype, address.ai_protocol));
+        UniqueSocket(MailApi().socket(address.ai_family, address.ai_socktype, address.ai_protocol));
     if (!attempt.socket) {
-        attempt.error = ::WSAGetLastError();
+        attempt.error = MailApi().WSAGetLastError();
         return attempt;
     }
-    attempt.event = UniqueSocketEvent(::WSACreateEvent());
+    attempt.event = UniqueSocketEvent(MailApi().WSACreateEvent());
     // The event selection makes the socket non-blocking too.
     if (!attempt.event ||
-        ::WSAEventSelect(attempt.socket.get(), attempt.event.get(),
-                         FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE) == SOCKET_ERROR) {
-        attempt.error = ::WSAGetLastError();
+        MailApi().WSAEventSelect(attempt.socket.get(), attempt.event.get(),
+                                 FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE) == SOCKET_ERROR) {
+        attempt.error = MailApi().WSAGetLastError();
         return attempt;
     }
-    if (::connect(attempt.socket.get(), address.ai_addr, static_cast<int>(address.ai_addrlen)) ==
-        0) {
+    if (MailApi().connect(attempt.socket.get(), address.ai_addr,
+                          static_cast<int>(address.ai_addrlen)) == 0) {
         attempt.end = MailIo::Done;
         return attempt;
     }
-    attempt.error = ::WSAGetLastError();
+    attempt.error = MailApi().WSAGetLastError();
     if (attempt.error != WSAEWOULDBLOCK) {
         return attempt;
     }
@@ -322,9 +323,9 @@ Attempt ConnectTo(const ADDRINFOA& address, std::chrono::milliseconds bound, HAN
             break;
         }
         WSANETWORKEVENTS events{};
-        if (::WSAEnumNetworkEvents(attempt.socket.get(), attempt.event.get(), &events) ==
+        if (MailApi().WSAEnumNetworkEvents(attempt.socket.get(), attempt.event.get(), &events) ==
             SOCKET_ERROR) {
-            attempt.error = ::WSAGetLastError();
+            attempt.error = MailApi().WSAGetLastError();
             return attempt;
         }
         if ((events.lNetworkEvents & FD_CONNECT) != 0) {
@@ -338,13 +339,17 @@ Attempt ConnectTo(const ADDRINFOA& address, std::chrono::milliseconds bound, HAN
 } // namespace
 
 CWinsockSession::CWinsockSession() {
+    if (MailFunctions() == nullptr) {
+        startError_ = WSASYSNOTREADY;
+        return;
+    }
     WSADATA data{};
-    startError_ = ::WSAStartup(MAKEWORD(2, 2), &data);
+    startError_ = MailApi().WSAStartup(MAKEWORD(2, 2), &data);
 }
 
 CWinsockSession::~CWinsockSession() {
     if (startError_ == 0) {
-        ::WSACleanup();
+        MailApi().WSACleanup();
     }
 }
 
@@ -362,8 +367,8 @@ std::unique_ptr<MailConnection> CNetworkConnector::Open(const MailEndpoint& endp
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_protocol = IPPROTO_TCP;
     ADDRINFOA* found = nullptr;
-    const int lookup =
-        ::getaddrinfo(endpoint.host.c_str(), std::to_string(endpoint.port).c_str(), &hints, &found);
+    const int lookup = MailApi().getaddrinfo(endpoint.host.c_str(),
+                                             std::to_string(endpoint.port).c_str(), &hints, &found);
     const UniqueAddressInfo addresses(found);
     if (lookup != 0) {
         failure = SocketErrorText(lookup);

@@ -108,18 +108,18 @@ bool AcquireCredentials(UniqueCredentials& credentials) {
     SCH_CREDENTIALS current{};
     current.dwVersion = SCH_CREDENTIALS_VERSION;
     current.dwFlags = kFlags;
-    if (::AcquireCredentialsHandleA(nullptr, const_cast<char*>(UNISP_NAME_A), SECPKG_CRED_OUTBOUND,
-                                    nullptr, &current, nullptr, nullptr, credentials.Receive(),
-                                    &expiry) == SEC_E_OK) {
+    if (MailApi().AcquireCredentialsHandleA(nullptr, const_cast<char*>(UNISP_NAME_A),
+                                            SECPKG_CRED_OUTBOUND, nullptr, &current, nullptr,
+                                            nullptr, credentials.Receive(), &expiry) == SEC_E_OK) {
         credentials.Adopt();
         return true;
     }
     SCHANNEL_CRED older{};
     older.dwVersion = SCHANNEL_CRED_VERSION;
     older.dwFlags = kFlags;
-    if (::AcquireCredentialsHandleA(nullptr, const_cast<char*>(UNISP_NAME_A), SECPKG_CRED_OUTBOUND,
-                                    nullptr, &older, nullptr, nullptr, credentials.Receive(),
-                                    &expiry) == SEC_E_OK) {
+    if (MailApi().AcquireCredentialsHandleA(nullptr, const_cast<char*>(UNISP_NAME_A),
+                                            SECPKG_CRED_OUTBOUND, nullptr, &older, nullptr, nullptr,
+                                            credentials.Receive(), &expiry) == SEC_E_OK) {
         credentials.Adopt();
         return true;
     }
@@ -130,13 +130,13 @@ bool AcquireCredentials(UniqueCredentials& credentials) {
 
 UniqueCredentials::~UniqueCredentials() {
     if (valid_) {
-        ::FreeCredentialsHandle(&handle_);
+        MailApi().FreeCredentialsHandle(&handle_);
     }
 }
 
 UniqueSecurityContext::~UniqueSecurityContext() {
     if (valid_) {
-        ::DeleteSecurityContext(&handle_);
+        MailApi().DeleteSecurityContext(&handle_);
     }
 }
 
@@ -188,7 +188,7 @@ MailIo CTlsChannel::Handshake() {
         return io;
     }
     const SECURITY_STATUS sizes =
-        ::QueryContextAttributesA(context_.get(), SECPKG_ATTR_STREAM_SIZES, &sizes_);
+        MailApi().QueryContextAttributesA(context_.get(), SECPKG_ATTR_STREAM_SIZES, &sizes_);
     if (sizes != SEC_E_OK) {
         return FailWith("TLS", sizes);
     }
@@ -224,7 +224,7 @@ MailIo CTlsChannel::Negotiate() {
         const bool first = context_.get() == nullptr;
         ULONG attributes = 0;
         TimeStamp expiry{};
-        const SECURITY_STATUS status = ::InitializeSecurityContextA(
+        const SECURITY_STATUS status = MailApi().InitializeSecurityContextA(
             credentials_.get(), context_.get(), first ? const_cast<char*>(host_.c_str()) : nullptr,
             kContextRequirements, 0, 0, first ? nullptr : &inputDesc, 0, context_.Receive(),
             &outputDesc, &attributes, &expiry);
@@ -264,8 +264,8 @@ MailIo CTlsChannel::Negotiate() {
 
 MailIo CTlsChannel::CheckCertificate() {
     PCCERT_CONTEXT received = nullptr;
-    const SECURITY_STATUS status =
-        ::QueryContextAttributesA(context_.get(), SECPKG_ATTR_REMOTE_CERT_CONTEXT, &received);
+    const SECURITY_STATUS status = MailApi().QueryContextAttributesA(
+        context_.get(), SECPKG_ATTR_REMOTE_CERT_CONTEXT, &received);
     const UniqueCertificate certificate(received);
     if (status != SEC_E_OK || !certificate) {
         return Fail("The mail server \"" + host_ + "\" sent no certificate.");
@@ -280,8 +280,9 @@ MailIo CTlsChannel::CheckCertificate() {
     chainPara.RequestedUsage.Usage.cUsageIdentifier = static_cast<DWORD>(usages.size());
     chainPara.RequestedUsage.Usage.rgpszUsageIdentifier = usages.data();
     PCCERT_CHAIN_CONTEXT built = nullptr;
-    if (!::CertGetCertificateChain(nullptr, certificate.get(), nullptr, certificate->hCertStore,
-                                   &chainPara, 0, nullptr, &built)) {
+    if (!MailApi().CertGetCertificateChain(nullptr, certificate.get(), nullptr,
+                                           certificate->hCertStore, &chainPara, 0, nullptr,
+                                           &built)) {
         return Fail("The mail server's certificate is not trusted for \"" + host_ +
                     "\": " + TrustProblem(::GetLastError()) + ".");
     }
@@ -297,8 +298,8 @@ MailIo CTlsChannel::CheckCertificate() {
     policy.pvExtraPolicyPara = &serverPolicy;
     CERT_CHAIN_POLICY_STATUS verdict{};
     verdict.cbSize = sizeof(verdict);
-    if (!::CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain.get(), &policy,
-                                            &verdict)) {
+    if (!MailApi().CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain.get(), &policy,
+                                                    &verdict)) {
         return Fail("The mail server's certificate is not trusted for \"" + host_ +
                     "\": " + TrustProblem(::GetLastError()) + ".");
     }
@@ -327,7 +328,7 @@ MailIo CTlsChannel::Send(std::string_view bytes) {
                            BufferOver(SECBUFFER_EMPTY, nullptr, 0)};
         SecBufferDesc desc{SECBUFFER_VERSION, static_cast<unsigned long>(buffers.size()),
                            buffers.data()};
-        const SECURITY_STATUS status = ::EncryptMessage(context_.get(), 0, &desc, 0);
+        const SECURITY_STATUS status = MailApi().EncryptMessage(context_.get(), 0, &desc, 0);
         if (status != SEC_E_OK) {
             return FailWith("Encrypting", status);
         }
@@ -366,7 +367,7 @@ MailIo CTlsChannel::Receive(std::string& into) {
                            BufferOver(SECBUFFER_EMPTY, nullptr, 0)};
         SecBufferDesc desc{SECBUFFER_VERSION, static_cast<unsigned long>(buffers.size()),
                            buffers.data()};
-        const SECURITY_STATUS status = ::DecryptMessage(context_.get(), &desc, 0, nullptr);
+        const SECURITY_STATUS status = MailApi().DecryptMessage(context_.get(), &desc, 0, nullptr);
         if (status == SEC_E_INCOMPLETE_MESSAGE) {
             // Part of a record: the rest follows.
             const MailIo io = ReadMore();
@@ -414,14 +415,14 @@ void CTlsChannel::Shutdown() {
     DWORD type = SCHANNEL_SHUTDOWN;
     std::array control{BufferOver(SECBUFFER_TOKEN, &type, sizeof(type))};
     SecBufferDesc controlDesc{SECBUFFER_VERSION, 1, control.data()};
-    if (::ApplyControlToken(context_.get(), &controlDesc) != SEC_E_OK) {
+    if (MailApi().ApplyControlToken(context_.get(), &controlDesc) != SEC_E_OK) {
         return;
     }
     std::array output{BufferOver(SECBUFFER_TOKEN, nullptr, 0)};
     SecBufferDesc outputDesc{SECBUFFER_VERSION, 1, output.data()};
     ULONG attributes = 0;
     TimeStamp expiry{};
-    const SECURITY_STATUS status = ::InitializeSecurityContextA(
+    const SECURITY_STATUS status = MailApi().InitializeSecurityContextA(
         credentials_.get(), context_.get(), nullptr, kContextRequirements, 0, 0, nullptr, 0,
         nullptr, &outputDesc, &attributes, &expiry);
     const UniqueContextBuffer token(output[0].pvBuffer);

@@ -5,11 +5,7 @@
 
 #include "MailConnection.h"
 
-#define SECURITY_WIN32
-#include <windows.h>
-
-#include <security.h>
-#include <wincrypt.h>
+#include "MailLibrariesWin32.h"
 
 #include <memory>
 #include <string>
@@ -51,18 +47,20 @@ class UniqueSecurityContext {
 };
 
 struct CertificateFreer {
-    void operator()(PCCERT_CONTEXT certificate) const { ::CertFreeCertificateContext(certificate); }
+    void operator()(PCCERT_CONTEXT certificate) const {
+        MailApi().CertFreeCertificateContext(certificate);
+    }
 };
 using UniqueCertificate = std::unique_ptr<const CERT_CONTEXT, CertificateFreer>;
 
 struct CertificateChainFreer {
-    void operator()(PCCERT_CHAIN_CONTEXT chain) const { ::CertFreeCertificateChain(chain); }
+    void operator()(PCCERT_CHAIN_CONTEXT chain) const { MailApi().CertFreeCertificateChain(chain); }
 };
 using UniqueCertificateChain = std::unique_ptr<const CERT_CHAIN_CONTEXT, CertificateChainFreer>;
 
 // A buffer SChannel allocated for us.
 struct ContextBufferFreer {
-    void operator()(void* buffer) const { ::FreeContextBuffer(buffer); }
+    void operator()(void* buffer) const { MailApi().FreeContextBuffer(buffer); }
 };
 using UniqueContextBuffer = std::unique_ptr<void, ContextBufferFreer>;
 
