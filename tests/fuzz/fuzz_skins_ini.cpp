@@ -2,6 +2,7 @@
 // folder, and every caption read from it lays out inside what it shows.
 #include "skins/SkinLayout.h"
 #include "skins/SkinProfile.h"
+#include "store/ProfileText.h"
 
 #include <cstdint>
 #include <cstdio>

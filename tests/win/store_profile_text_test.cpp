@@ -1,6 +1,6 @@
-// The skins file is read by the program's own profile reader; here it is held against the
-// system's profile functions over the same files, so both read a file alike.
-#include "skins/SkinProfile.h"
+// The program's own profile reader held against the system's profile functions over the same
+// files, so both read a file alike.
+#include "store/ProfileText.h"
 
 #include <windows.h>
 
