@@ -32,7 +32,9 @@ FileOutcome CopyFileReplacing(const std::string& source, const std::string& dest
 
 // Deletes a folder with all its files and subfolders, read-only ones too. A link inside it (a
 // junction, a symbolic link, a mount point) is removed as a link: what it points to is never
-// entered. A `folder` that is itself a link is only unlinked. True when the folder is gone.
+// entered or deleted. A link that the system cannot remove as a link (Wine's Unix links) stays,
+// and so do the folders above it. A `folder` that is itself a link is only unlinked. True when
+// the folder is gone.
 bool DeleteTree(const std::string& folder);
 
 // The long names (without their folder) of the files, not the folders, that a wildcard pattern
