@@ -92,6 +92,9 @@ class Mail : public Program {
   protected:
     void UseMailServer(const std::string& server, const std::string& user = "alice",
                        const std::string& password = "secret") {
+        // A stored speed marks the settings as not a first run, which would write the defaults
+        // over the mail settings.
+        WriteValue(kSettingsKey, "Playback Speed", NumberValue(5));
         WriteValue(kSettingsKey, "EmailServer", TextValue(server));
         WriteValue(kSettingsKey, "EmailUserId", TextValue(user));
         // The plain form of older versions is still read.
