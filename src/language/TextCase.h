@@ -1,4 +1,5 @@
-// Texts compared without regard to case: key names, hot-key texts and date format names.
+// Texts compared without regard to case (key names, hot-key texts, date format names), and texts
+// without the blanks and tabs around them (settings and INI values).
 #pragma once
 
 #include <algorithm>
@@ -23,6 +24,14 @@ inline std::string UpperCopy(std::string_view text) {
         return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
     });
     return upper;
+}
+
+inline std::string_view TrimmedBlanks(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {

@@ -1,17 +1,11 @@
 #include "MailServer.h"
 
+#include "../language/TextCase.h"
+
 #include <charconv>
 
 namespace tessaly {
 namespace {
-
-std::string_view TrimBlanks(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 std::optional<int> ReadPort(std::string_view text) {
     int port = 0;
@@ -25,7 +19,7 @@ std::optional<int> ReadPort(std::string_view text) {
 } // namespace
 
 std::optional<MailEndpoint> ParseMailServer(std::string_view setting, int defaultPort) {
-    const std::string_view text = TrimBlanks(setting);
+    const std::string_view text = TrimmedBlanks(setting);
     std::string_view host = text;
     std::string_view portText;
     if (text.starts_with('[')) {

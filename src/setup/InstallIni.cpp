@@ -1,5 +1,7 @@
 #include "InstallIni.h"
 
+#include "../language/TextCase.h"
+
 #include "../store/ProfileText.h"
 
 #include <algorithm>
@@ -35,17 +37,6 @@ std::vector<IniEntry> List(const ProfileText& profile, std::string_view section,
         entries.push_back({std::move(key), std::move(value)});
     }
     return entries;
-}
-
-std::string_view TrimmedBlanks(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 } // namespace

@@ -18,17 +18,6 @@ InstallPlan Refused(std::string reason) {
     return plan;
 }
 
-std::string_view TrimmedBlanks(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 // Builds the plan's parts in the order the installer carries them out.
 class Planner {
   public:

@@ -9,17 +9,6 @@
 namespace tessaly {
 namespace {
 
-std::string_view TrimmedBlanks(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 // The command line after the program path, which may itself hold "-f" ("C:\my-files\...").
 std::string_view Arguments(std::string_view commandLine) {
     commandLine = TrimmedBlanks(commandLine);

@@ -46,33 +46,8 @@ fail() {
     exit 1
 }
 
-# Runs the command given every 0.1 s until it succeeds; fails after the given number of seconds.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        if ((SECONDS >= deadline)); then
-            return 1
-        fi
-        sleep 0.1
-    done
-}
-
-ended() {
-    ! kill -0 "$1" 2>/dev/null
-}
-
-stop_process() {
-    local pid=$1
-    if [[ -z $pid ]]; then
-        return 0
-    fi
-    kill "$pid" 2>/dev/null || true
-    if ! wait_for 10 ended "$pid"; then
-        kill -KILL "$pid" 2>/dev/null || true
-    fi
-    wait "$pid" 2>/dev/null || true
-}
+# shellcheck source=process_support.sh
+source "$(dirname "${BASH_SOURCE[0]}")/process_support.sh"
 
 cleanup() {
     # Everything is tried, whatever fails on the way.
