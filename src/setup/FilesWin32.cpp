@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace tessaly::setup {
 namespace {
@@ -240,9 +241,74 @@ bool MakeFolderChain(const std::string& path) {
     return MakeFolderChainWide(WideFromUtf8(path));
 }
 
-FileOutcome CopyFileReplacing(const std::string& source, const std::string& destination) {
+StagedFile::StagedFile(std::wstring temporary, std::wstring destination)
+    : temporary_(std::move(temporary)), destination_(std::move(destination)) {}
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : temporary_(std::exchange(other.temporary_, {})), destination_(std::move(other.destination_)),
+      written_(other.written_) {}
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
+    if (this != &other) {
+        Drop();
+        temporary_ = std::exchange(other.temporary_, {});
+        destination_ = std::move(other.destination_);
+        written_ = other.written_;
+    }
+    return *this;
+}
+
+StagedFile::~StagedFile() {
+    Drop();
+}
+
+void StagedFile::Drop() {
+    if (!temporary_.empty()) {
+        RemoveTemporary(temporary_);
+        temporary_.clear();
+    }
+}
+
+FileOutcome StagedFile::WriteToDisk() {
+    if (temporary_.empty()) {
+        return Failure(ERROR_INVALID_HANDLE);
+    }
+    if (const DWORD error = FlushToDisk(temporary_); error != ERROR_SUCCESS) {
+        return Failure(error);
+    }
+    written_ = true;
+    return {};
+}
+
+FileOutcome StagedFile::Place() {
+    if (!written_) {
+        if (const FileOutcome written = WriteToDisk(); !written.Ok()) {
+            return written;
+        }
+    }
+    const DWORD previous = ::GetFileAttributesW(destination_.c_str());
+    const bool clearedAttributes = previous != kNoAttributes &&
+                                   !(previous & FILE_ATTRIBUTE_DIRECTORY) &&
+                                   previous != FILE_ATTRIBUTE_NORMAL;
+    if (clearedAttributes) {
+        ::SetFileAttributesW(destination_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    if (!::MoveFileExW(temporary_.c_str(), destination_.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = ::GetLastError();
+        if (clearedAttributes) {
+            ::SetFileAttributesW(destination_.c_str(), previous);
+        }
+        return Failure(error);
+    }
+    temporary_.clear();
+    return {};
+}
+
+FileOutcome StageCopy(const std::string& source, const std::string& destination,
+                      StagedFile& staged) {
     const std::wstring from = WideFromUtf8(source);
-    const std::wstring to = WideFromUtf8(destination);
+    std::wstring to = WideFromUtf8(destination);
     std::wstring folder = FolderAbove(to);
     if (folder.empty()) {
         return Failure(ERROR_INVALID_NAME);
@@ -251,37 +317,21 @@ FileOutcome CopyFileReplacing(const std::string& source, const std::string& dest
         folder += L'\\';
     }
     DWORD error = ERROR_SUCCESS;
-    const std::wstring temporary = TemporaryFileIn(folder, error);
-    if (temporary.empty()) {
-        return Failure(error);
-    }
-    if (!::CopyFileW(from.c_str(), temporary.c_str(), FALSE)) {
-        error = ::GetLastError();
-        RemoveTemporary(temporary);
-        return Failure(error);
-    }
-    error = FlushToDisk(temporary);
+    StagedFile copy(TemporaryFileIn(folder, error), std::move(to));
     if (error != ERROR_SUCCESS) {
-        RemoveTemporary(temporary);
         return Failure(error);
     }
-    const DWORD previous = ::GetFileAttributesW(to.c_str());
-    const bool clearedAttributes = previous != kNoAttributes &&
-                                   !(previous & FILE_ATTRIBUTE_DIRECTORY) &&
-                                   previous != FILE_ATTRIBUTE_NORMAL;
-    if (clearedAttributes) {
-        ::SetFileAttributesW(to.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!::CopyFileW(from.c_str(), copy.temporary_.c_str(), FALSE)) {
+        return Failure(::GetLastError());
     }
-    if (!::MoveFileExW(temporary.c_str(), to.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        error = ::GetLastError();
-        RemoveTemporary(temporary);
-        if (clearedAttributes) {
-            ::SetFileAttributesW(to.c_str(), previous);
-        }
-        return Failure(error);
-    }
+    staged = std::move(copy);
     return {};
+}
+
+FileOutcome CopyFileReplacing(const std::string& source, const std::string& destination) {
+    StagedFile staged;
+    const FileOutcome copied = StageCopy(source, destination, staged);
+    return copied.Ok() ? staged.Place() : copied;
 }
 
 bool DeleteTree(const std::string& folder) {

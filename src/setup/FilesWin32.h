@@ -23,11 +23,45 @@ struct FileOutcome {
 // folder separator needs none).
 bool MakeFolderChain(const std::string& path);
 
+// A copy of a file under a temporary name in its destination's folder, waiting to take the
+// destination's place; dropped (deleted) unless placed. An installation stages every file before
+// it places any, so that a failure or an abort while copying leaves the previous version whole.
+class StagedFile {
+  public:
+    StagedFile() = default;
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&& other) noexcept;
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+    ~StagedFile();
+
+    // Writes the copy to the disk. Copies written one after the other before any is placed
+    // cost the disk far less than each written just before its placing.
+    FileOutcome WriteToDisk();
+
+    // Gives the copy, written to the disk first if it is not yet, the destination's name (a
+    // read-only destination is made writable first). On failure the destination stays as it
+    // was, attributes included, and the copy stays staged for another try.
+    FileOutcome Place();
+
+  private:
+    friend FileOutcome StageCopy(const std::string&, const std::string&, StagedFile&);
+    StagedFile(std::wstring temporary, std::wstring destination);
+    void Drop();
+
+    std::wstring temporary_;
+    std::wstring destination_;
+    bool written_ = false;
+};
+
+// Copies `source` to a temporary file in the folder of `destination`, which it does not touch;
+// `staged` holds the copy on success. On failure no temporary file is left behind and the
+// outcome carries Windows' error.
+FileOutcome StageCopy(const std::string& source, const std::string& destination,
+                      StagedFile& staged);
+
 // Copies `source` over `destination` so that the destination is only ever the old file or the
-// complete new one: the copy goes to a temporary file in the destination's folder, is written to
-// the disk, and only then takes the destination's name (a read-only destination is made writable
-// first). On any failure the old destination stays as it was, attributes included, and no
-// temporary file is left behind; the outcome carries Windows' error.
+// complete new one: staged, then placed.
 FileOutcome CopyFileReplacing(const std::string& source, const std::string& destination);
 
 // Deletes a folder with all its files and subfolders, read-only ones too. A link inside it (a

@@ -45,6 +45,11 @@ void SetItemText(HWND dialog, int id, const std::string& text) {
 }
 
 // Entries left out of a plan, named once in one box.
+// The window's thread is busy with the work it reports, so its texts are painted at once.
+void PaintNow(HWND window) {
+    ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 void ReportSkipped(HWND owner, const std::vector<std::string>& skipped) {
     if (skipped.empty()) {
         return;
@@ -91,7 +96,9 @@ CLicenseDlg::CLicenseDlg(std::string text) : CDialog(IDD_LICENSE), text_(std::mo
 
 BOOL CLicenseDlg::OnInitDialog() {
     SetItemText(Handle(), IDC_LICENSE_TEXT, text_);
-    return TRUE;
+    // The agreement is read from its start, not selected as a whole as a focused box would be.
+    ::SetFocus(Item(IDOK));
+    return FALSE;
 }
 
 CSetupDlg::CSetupDlg(std::string setupFolder, InstallIni ini, bool unattended)
@@ -215,6 +222,33 @@ bool CSetupDlg::CheckAppsToShutdown() {
     }
 }
 
+// The status shows the file while it is copied; the bar moves once it is done.
+void CSetupDlg::Copying(const CopyStep& copy) {
+    SetItemText(Handle(), IDC_COPY_FROM, copy.sourceName);
+    SetItemText(Handle(), IDC_COPY_TO, copy.destination);
+    PaintNow(Handle());
+}
+
+void CSetupDlg::Copied(const CopyStep& copy) {
+    ::SendDlgItemMessageW(Handle(), IDC_SETUP_PROGRESS, PBM_SETPOS, copy.progress, 0);
+    PaintNow(Handle());
+}
+
+CopyFailureAnswer CSetupDlg::CopyFailed(const CopyStep& copy, const FileOutcome&) {
+    if (!CheckAppsToShutdown()) {
+        return CopyFailureAnswer::Abort;
+    }
+    const int answer = Box(Handle(),
+                           "Setup was unable to copy " + copy.name +
+                               ".  It's in use by another program.  Please close all open "
+                               "applications.",
+                           "Setup", MB_ABORTRETRYIGNORE);
+    if (answer == IDABORT) {
+        return CopyFailureAnswer::Abort;
+    }
+    return answer == IDIGNORE ? CopyFailureAnswer::Skip : CopyFailureAnswer::Retry;
+}
+
 void CSetupDlg::Install() {
     if (!CheckAppsToShutdown()) {
         return;
@@ -244,39 +278,9 @@ void CSetupDlg::Install() {
         return;
     }
     const WaitCursor wait;
-    for (const DeleteStep& old : plan.deletions) {
-        for (const std::string& name : FindMatches(old.pattern)) {
-            if (MatchesWildcard(old.name, name)) {
-                DeleteFileAt(JoinPath(old.folder, name));
-            }
-        }
-    }
-    for (const CopyStep& copy : plan.copies) {
-        while (copy.copies) {
-            MakeFolderChain(copy.destination);
-            if (CopyFileReplacing(copy.source, copy.destination).Ok()) {
-                break;
-            }
-            if (!CheckAppsToShutdown()) {
-                return;
-            }
-            const int answer = Box(Handle(),
-                                   "Setup was unable to copy " + copy.name +
-                                       ".  It's in use by another program.  Please close all "
-                                       "open applications.",
-                                   "Setup", MB_ABORTRETRYIGNORE);
-            if (answer == IDABORT) {
-                End(IDCANCEL);
-                return;
-            }
-            if (answer == IDIGNORE) {
-                break;
-            }
-        }
-        SetItemText(Handle(), IDC_COPY_FROM, copy.sourceName);
-        SetItemText(Handle(), IDC_COPY_TO, copy.destination);
-        ::SendDlgItemMessageW(Handle(), IDC_SETUP_PROGRESS, PBM_SETPOS, copy.progress, 0);
-        ::UpdateWindow(Handle());
+    if (!InstallFiles(plan, *this)) {
+        End(IDCANCEL);
+        return;
     }
 
     // The uninstall entry points at the uninstaller: without it, no entry.
@@ -369,7 +373,7 @@ bool CUninstallDlg::OnTimer(UINT_PTR id) {
 void CUninstallDlg::Status(const std::string& text, int position) {
     SetItemText(Handle(), IDC_UNINSTALL_STATUS, text);
     ::SendDlgItemMessageW(Handle(), IDC_SETUP_PROGRESS, PBM_SETPOS, position, 0);
-    ::UpdateWindow(Handle());
+    PaintNow(Handle());
 }
 
 void CUninstallDlg::Uninstall() {

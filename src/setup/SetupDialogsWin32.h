@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../ui/DialogWin32.h"
+#include "InstallFilesWin32.h"
 #include "InstallIni.h"
 #include "UninstallPlan.h"
 
@@ -30,7 +31,7 @@ class CLicenseDlg : public CDialog {
 };
 
 // "Setup": the installer window.
-class CSetupDlg : public CDialog {
+class CSetupDlg : public CDialog, private setup::InstallFilesObserver {
   public:
     // `setupFolder` ends in a separator; `unattended` is the "/quillup" start.
     CSetupDlg(std::string setupFolder, InstallIni ini, bool unattended);
@@ -46,6 +47,10 @@ class CSetupDlg : public CDialog {
     void Install();
     // True to go on: no listed program runs, or the user closed them.
     bool CheckAppsToShutdown();
+    void Copying(const CopyStep& copy) override;
+    void Copied(const CopyStep& copy) override;
+    setup::CopyFailureAnswer CopyFailed(const CopyStep& copy,
+                                        const setup::FileOutcome& outcome) override;
 
     std::string setupFolder_;
     InstallIni ini_;

@@ -3,6 +3,7 @@
 // the running-program question, shortcuts, and the registry entries of an installation.
 #include "setup/ComWin32.h"
 #include "setup/FilesWin32.h"
+#include "setup/InstallFilesWin32.h"
 #include "setup/ProcessesWin32.h"
 #include "setup/RegistryWin32.h"
 #include "setup/ShellWin32.h"
@@ -20,6 +21,7 @@
 #include <cwctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -175,6 +177,93 @@ TEST_F(CopyFileReplacingTest, AFailureLeavesThePreviousFileAndNoTemporaryCopy) {
         EXPECT_EQ(NamesIn(folder), std::vector<std::wstring>{L"hook.dll"});
     }
     EXPECT_EQ(ReadFile(destination), previous);
+}
+
+// The product's files over an older version: old.dll, each name with "old " and its name.
+class InstallFilesTest : public SetupFolder {
+  protected:
+    void SetUp() override {
+        SetupFolder::SetUp();
+        fs::create_directories(root / L"setup");
+        fs::create_directories(root / L"target");
+        for (const char* name : {"a.dll", "b.dll", "c.dll"}) {
+            WriteFile(root / L"setup" / name, std::string("new ") + name);
+            WriteFile(root / L"target" / name, std::string("old ") + name);
+            plan.copies.push_back(CopyStep{name, name, true, Utf8(root / L"setup" / name),
+                                           Utf8(root / L"target" / name), 0});
+        }
+    }
+
+    std::vector<std::string> Contents() const {
+        std::vector<std::string> contents;
+        for (const char* name : {"a.dll", "b.dll", "c.dll"}) {
+            contents.push_back(ReadFile(root / L"target" / name));
+        }
+        return contents;
+    }
+
+    InstallPlan plan;
+};
+
+class ScriptedObserver : public InstallFilesObserver {
+  public:
+    explicit ScriptedObserver(std::function<CopyFailureAnswer(const CopyStep&)> answer)
+        : answer_(std::move(answer)) {}
+    void Copying(const CopyStep& copy) override { shown.push_back(copy.name); }
+    void Copied(const CopyStep&) override {}
+    CopyFailureAnswer CopyFailed(const CopyStep& copy, const FileOutcome& outcome) override {
+        asked.push_back(copy.name + ": " + std::to_string(outcome.error));
+        return answer_(copy);
+    }
+    std::vector<std::string> shown;
+    std::vector<std::string> asked;
+
+  private:
+    std::function<CopyFailureAnswer(const CopyStep&)> answer_;
+};
+
+// A source that cannot be read: Abort keeps every previous file, the ones copied before too;
+// Skip keeps only that one. No temporary copy stays either way.
+TEST_F(InstallFilesTest, AFailedCopyAbortedLeavesTheWholePreviousVersion) {
+    fs::remove(root / L"setup" / L"b.dll");
+    struct Case {
+        CopyFailureAnswer answer;
+        bool done;
+        std::vector<std::string> contents;
+    };
+    for (const Case& c :
+         {Case{CopyFailureAnswer::Abort, false, {"old a.dll", "old b.dll", "old c.dll"}},
+          Case{CopyFailureAnswer::Skip, true, {"new a.dll", "old b.dll", "new c.dll"}}}) {
+        for (const char* name : {"a.dll", "c.dll"}) {
+            WriteFile(root / L"target" / name, std::string("old ") + name);
+        }
+        ScriptedObserver observer([&](const CopyStep&) { return c.answer; });
+        EXPECT_EQ(InstallFiles(plan, observer), c.done);
+        EXPECT_EQ(observer.asked, std::vector<std::string>{"b.dll: 2"});
+        EXPECT_EQ(Contents(), c.contents);
+        EXPECT_EQ(NamesIn(root / L"target"),
+                  (std::vector<std::wstring>{L"a.dll", L"b.dll", L"c.dll"}));
+    }
+}
+
+// A destination that a running program holds is asked about once every file is copied, and
+// replaced when the user retries after closing the program.
+TEST_F(InstallFilesTest, ADestinationInUseIsAskedAboutAndReplacedOnRetry) {
+    UniqueHandle inUse =
+        FileHandle(::CreateFileW((root / L"target" / L"b.dll").c_str(), GENERIC_READ, 0, nullptr,
+                                 OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(inUse);
+    ScriptedObserver observer([&](const CopyStep&) {
+        inUse.reset();
+        return CopyFailureAnswer::Retry;
+    });
+
+    EXPECT_TRUE(InstallFiles(plan, observer));
+    EXPECT_EQ(observer.shown, (std::vector<std::string>{"a.dll", "b.dll", "c.dll"}));
+    ASSERT_EQ(observer.asked.size(), 1u);
+    EXPECT_TRUE(observer.asked[0].starts_with("b.dll: ")) << observer.asked[0];
+    EXPECT_EQ(Contents(), (std::vector<std::string>{"new a.dll", "new b.dll", "new c.dll"}));
+    EXPECT_EQ(NamesIn(root / L"target"), (std::vector<std::wstring>{L"a.dll", L"b.dll", L"c.dll"}));
 }
 
 using MakeFolderChainTest = SetupFolder;

@@ -37,6 +37,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -305,8 +306,16 @@ class StartedProgram {
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION started{};
-        if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                              nullptr, folder.c_str(), &startup, &started)) {
+        // Under a loaded Wine a start now and then fails once without a fault of the program
+        // started; a second attempt tells such a hiccup from a program that cannot start.
+        for (int attempt = 0; attempt < 2 && started.hProcess == nullptr; ++attempt) {
+            if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                                  nullptr, folder.c_str(), &startup, &started)) {
+                startError_ = ::GetLastError();
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            }
+        }
+        if (started.hProcess == nullptr) {
             return;
         }
         ::CloseHandle(started.hThread);
@@ -315,6 +324,7 @@ class StartedProgram {
     }
 
     bool Started() const { return process_ != nullptr; }
+    DWORD StartError() const { return startError_; }
     DWORD Id() const { return id_; }
     bool Running() const { return ::WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
 
@@ -354,6 +364,7 @@ class StartedProgram {
   private:
     UniqueHandle process_;
     DWORD id_ = 0;
+    DWORD startError_ = 0;
 };
 
 // Each test gets a folder of its own for its macro files, and finds the registry, the
@@ -431,7 +442,8 @@ class Program : public ::testing::Test {
     const StartedProgram& Start(const std::string& arguments,
                                 const std::string& program = ProgramPath()) {
         const StartedProgram& started = started_.emplace_back(program, arguments, folder_);
-        EXPECT_TRUE(started.Started()) << "cannot start " << program << " " << arguments;
+        EXPECT_TRUE(started.Started()) << "cannot start " << program << " " << arguments
+                                       << " (error " << started.StartError() << ")";
         return started;
     }
 
@@ -808,6 +820,7 @@ class WideStart {
   private:
     UniqueHandle process_;
     DWORD id_ = 0;
+    DWORD startError_ = 0;
 };
 
 } // namespace tessaly::e2e

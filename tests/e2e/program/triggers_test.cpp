@@ -133,6 +133,13 @@ TEST_F(Triggers, AMacroRecordedAndEditedThroughTheWizardPlaysBackByItsHotKey) {
     ASSERT_NE(sheet = WaitForDialog(program.Id(), "Enter a description"), nullptr);
     ::SetDlgItemTextA(PageOf(sheet), IDC_DESCRIPTION, "Says hi");
     PressSheet(sheet, PSBTN_FINISH);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(sheet); })) << [&] {
+        std::string open;
+        for (const HWND dialog : DialogsOf(program.Id())) {
+            open += " \"" + WindowText(dialog) + "\"";
+        }
+        return "the wizard stays open beside" + open;
+    }();
 
     // The named file is saved at once with the new macro.
     MacroCollection saved;
