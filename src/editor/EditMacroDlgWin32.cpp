@@ -2,6 +2,7 @@
 
 #include "../resources/resource.h"
 #include "../system/MessageBoxWin32.h"
+#include "../system/WideTextWin32.h"
 
 #include <richedit.h>
 
@@ -228,6 +229,14 @@ void CEditMacroDlg::RecordingEnded() {
 }
 
 void CEditMacroDlg::Finish() {
+    // The macro file keeps text in the system's code page: a character it has no byte for would
+    // come back as "?", so the user decides what to type instead.
+    if (const std::wstring lost = CharactersOutsideAnsi(colouring_->WideText()); !lost.empty()) {
+        FileErrorBox(Handle(), "A macro file cannot store these characters on this computer: " +
+                                   Utf8FromWide(lost) +
+                                   "\n\nPlease remove them or write them another way.");
+        return;
+    }
     ::KillTimer(Handle(), kColourTimer);
     EditedMacro edited = FinishEditing(services_, events, shownText_, hadText_, colouring_->Text());
     events = std::move(edited.events);

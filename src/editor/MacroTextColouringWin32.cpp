@@ -89,6 +89,20 @@ std::string CMacroTextColouring::Text() const {
     return text;
 }
 
+std::wstring CMacroTextColouring::WideText() const {
+    constexpr UINT kUtf16 = 1200;
+    GETTEXTLENGTHEX length{GTL_USECRLF | GTL_PRECISE, kUtf16};
+    const auto characters =
+        ::SendMessageW(box_, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);
+    std::wstring text(static_cast<size_t>(characters) + 1, L'\0');
+    GETTEXTEX request{static_cast<DWORD>(text.size() * sizeof(wchar_t)), GT_USECRLF, kUtf16,
+                      nullptr, nullptr};
+    const auto copied = ::SendMessageW(box_, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&request),
+                                       reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(copied));
+    return text;
+}
+
 void CMacroTextColouring::StreamIn(const std::string& rtf) {
     StreamSource source{rtf};
     EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, ReadStream};

@@ -26,6 +26,8 @@ class CMacroTextColouring {
     void SetText(std::string_view text);
     // The box's text, line breaks as CR LF, in the ANSI code page.
     std::string Text() const;
+    // The text as the box holds it, before the code page of macro text is applied.
+    std::wstring WideText() const;
     // Colours the spans that changed since the last colouring; the selection, the scroll
     // position and the modified flag stay.
     void Recolour();

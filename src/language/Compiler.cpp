@@ -148,6 +148,14 @@ void CharacterToken(const LanguageServices& services, char c, Token& token) {
     }
     token.key = static_cast<int32_t>(hotKey.virtualKey);
     token.flags = static_cast<uint8_t>(hotKey.flags);
+    // A character that no key of the layout types ("é" on a US keyboard, "€", a letter behind a
+    // dead key) is typed as itself. Control characters stay keys.
+    const char16_t character = services.keys.CharacterOfByte(static_cast<unsigned char>(c));
+    if (hotKey.virtualKey == 0 && character >= 0x20 && character != 0x7F) {
+        token.key = kPacketKey;
+        token.argument = character;
+        token.flags = 0;
+    }
 }
 
 void AppendKey(EventList& events, int32_t key, bool down, bool altHeld) {
@@ -161,6 +169,12 @@ void AppendKey(EventList& events, int32_t key, bool down, bool altHeld) {
 
 void AppendKeyToken(const Token& token, bool& altHeld, EventList& events) {
     switch (token.key) {
+    case kPacketKey:
+        for (const bool down : {true, false}) {
+            AppendKey(events, kPacketKey, down, altHeld);
+            events.back().msg.paramH = token.argument;
+        }
+        return;
     case 16:
     case 17:
         AppendKey(events, token.key, true, altHeld);

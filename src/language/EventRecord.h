@@ -54,6 +54,10 @@ enum : uint32_t {
     kCmdMouseClick = 1053,
 };
 
+// The key of a typed character that no key of the keyboard layout types: a key event with this
+// key carries the character (UTF-16) in paramH and is sent as Unicode input.
+inline constexpr int32_t kPacketKey = 231;
+
 // The paramH that a compiled Alt key-down carries (repeat count 1, scan code 0x38, context bit).
 inline constexpr int32_t kAltDownParamH = 0x41380001;
 

@@ -1,6 +1,7 @@
 #include "KeyVocabulary.h"
 
 #include "TextCase.h"
+#include "Windows1252.h"
 
 #include <algorithm>
 
@@ -26,6 +27,10 @@ constexpr MessageNameEntry kMessageNames[] = {
 };
 
 } // namespace
+
+char16_t KeyNames::CharacterOfByte(unsigned char byte) const {
+    return Windows1252Character(byte);
+}
 
 const std::array<NamedKey, 40>& NamedKeyTable() {
     static constexpr std::array<NamedKey, 40> table{{
@@ -127,7 +132,19 @@ KeyVocabulary::KeyVocabulary(const KeyNames& names) {
     for (unsigned c = 0; c < hotKeyOfCharacter_.size(); ++c) {
         const char character = static_cast<char>(c);
         hotKeyOfCharacter_[c] = ParseUncached(std::string_view(&character, 1));
+        characterOfByte_[c] = names.CharacterOfByte(static_cast<unsigned char>(c));
+        if (characterOfByte_[c] != 0) {
+            byteOfCharacter_.try_emplace(characterOfByte_[c], character);
+        }
     }
+}
+
+std::optional<char> KeyVocabulary::ByteOfCharacter(char16_t character) const {
+    const auto found = byteOfCharacter_.find(character);
+    if (found == byteOfCharacter_.end()) {
+        return std::nullopt;
+    }
+    return found->second;
 }
 
 std::string KeyVocabulary::FormatKeyName(unsigned virtualKey, unsigned flags) const {

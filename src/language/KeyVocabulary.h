@@ -46,6 +46,9 @@ class KeyNames {
     // The name of a key whose scan code stands in bits 16-23 of a key-message parameter with no
     // other bit set (so never the extended twin); empty when the platform has none.
     virtual std::string ScanCodeName(unsigned scanCode) const = 0;
+    // The character a byte of macro text stands for in the platform's code page; 0 when the byte
+    // is no character by itself. Windows-1252 unless the platform says otherwise.
+    virtual char16_t CharacterOfByte(unsigned char byte) const;
 };
 
 // Result of ParseHotKeyText.
@@ -72,6 +75,11 @@ class KeyVocabulary {
     // The part of a hot-key text that names the key (after the modifier prefixes).
     static std::string_view HotKeyKeyName(std::string_view text);
 
+    // A byte of macro text as a character, and back (nothing for a character that macro text
+    // cannot hold).
+    char16_t CharacterOfByte(unsigned char byte) const { return characterOfByte_[byte]; }
+    std::optional<char> ByteOfCharacter(char16_t character) const;
+
   private:
     static constexpr unsigned kLastScanCode = 145;
     HotKey ParseUncached(std::string_view text) const;
@@ -81,6 +89,8 @@ class KeyVocabulary {
     std::unordered_map<std::string, unsigned> virtualKeyOfLowerName_;
     // ParseHotKeyText of every one-character text: the compiler asks it per character.
     std::array<HotKey, 256> hotKeyOfCharacter_{};
+    std::array<char16_t, 256> characterOfByte_{};
+    std::unordered_map<char16_t, char> byteOfCharacter_;
 };
 
 // A US-English keyboard's names and mapping as Windows gives them, for platforms without one.

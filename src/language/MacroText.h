@@ -24,7 +24,7 @@ struct LanguageServices {
 struct Token {
     uint32_t message = 0;
     int32_t key = 0;      // virtual key (negative for the "Up" names), Delay number or mouse x
-    int32_t argument = 0; // mouse y, MouseClick code
+    int32_t argument = 0; // mouse y, MouseClick code, the character of kPacketKey
     uint8_t flags = 0;    // bit 0: press Shift around this key
     std::string payload;  // command text after the first ':' (text commands only)
     bool hasPayload = false;

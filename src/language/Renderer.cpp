@@ -203,6 +203,11 @@ std::string RenderKeyEvent(const KeyVocabulary& keys, const EventMsg& event,
     if (IsRelease(event.message)) {
         return {};
     }
+    if (key == static_cast<unsigned>(kPacketKey)) {
+        // A character that macro text cannot hold (typed on another system) shows as "?".
+        return std::string(1,
+                           keys.ByteOfCharacter(static_cast<char16_t>(event.paramH)).value_or('?'));
+    }
     std::string text = KeyToken(keys, key, !IsNavigationKey(key) && states.shift);
     if (text.size() == 1) {
         // Capitals are written as the Shift tags around the lower-case letter.

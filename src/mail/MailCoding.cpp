@@ -1,6 +1,7 @@
 #include "MailCoding.h"
 
 #include "../language/TextCase.h"
+#include "../language/Windows1252.h"
 
 #include <array>
 #include <cstdint>
@@ -29,17 +30,12 @@ void AppendUtf8(std::string& out, uint32_t code) {
     }
 }
 
-// Windows-1252's characters at 0x80..0x9F; 0 where it has none (then the Latin-1 control stays).
-constexpr std::array<uint16_t, 32> kWindows1252High{
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
 std::string Windows1252ToUtf8(std::string_view bytes) {
     std::string out;
     for (const char c : bytes) {
         const auto byte = static_cast<uint8_t>(c);
-        const uint16_t mapped = byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : 0;
+        // The five unassigned bytes stay the Latin-1 controls they are numbered as.
+        const char16_t mapped = Windows1252Character(byte);
         AppendUtf8(out, mapped != 0 ? mapped : byte);
     }
     return out;

@@ -24,4 +24,13 @@ std::string Win32KeyNames::ScanCodeName(unsigned scanCode) const {
     return length > 0 ? std::string(buffer.data(), static_cast<size_t>(length)) : std::string();
 }
 
+char16_t Win32KeyNames::CharacterOfByte(unsigned char byte) const {
+    // A lead byte of a double-byte code page is no character by itself.
+    const char text = static_cast<char>(byte);
+    wchar_t character = 0;
+    return ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, &text, 1, &character, 1) == 1
+               ? static_cast<char16_t>(character)
+               : 0;
+}
+
 } // namespace tessaly

@@ -10,6 +10,7 @@ class Win32KeyNames final : public KeyNames {
     unsigned VirtualKeyToScanCode(unsigned virtualKey) const override;
     unsigned ScanCodeToVirtualKey(unsigned scanCode) const override;
     std::string ScanCodeName(unsigned scanCode) const override;
+    char16_t CharacterOfByte(unsigned char byte) const override;
 };
 
 } // namespace tessaly

@@ -56,4 +56,26 @@ std::string AnsiFromUtf8(std::string_view text) {
     return AnsiFromWide(WideFromUtf8(text));
 }
 
+std::wstring CharactersOutsideAnsi(std::wstring_view text) {
+    std::wstring outside;
+    for (size_t at = 0; at < text.size(); ++at) {
+        // A surrogate pair is one character.
+        const size_t length =
+            at + 1 < text.size() && IS_HIGH_SURROGATE(text[at]) && IS_LOW_SURROGATE(text[at + 1])
+                ? 2
+                : 1;
+        const std::wstring_view character = text.substr(at, length);
+        at += length - 1;
+        char bytes[8] = {};
+        BOOL lost = FALSE;
+        const int written = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, character.data(),
+                                                  static_cast<int>(character.size()), bytes,
+                                                  sizeof bytes, nullptr, &lost);
+        if ((written == 0 || lost) && outside.find(character) == std::wstring::npos) {
+            outside += character;
+        }
+    }
+    return outside;
+}
+
 } // namespace tessaly

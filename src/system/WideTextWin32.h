@@ -20,4 +20,8 @@ std::string AnsiFromWide(std::wstring_view text);
 std::string Utf8FromAnsi(std::string_view text);
 std::string AnsiFromUtf8(std::string_view text);
 
+// The characters of `text` that the ANSI code page cannot hold (no best-fit stand-ins), each once
+// and in order: what macro content would lose.
+std::wstring CharactersOutsideAnsi(std::wstring_view text);
+
 } // namespace tessaly

@@ -46,6 +46,9 @@ std::string Describe(const EventList& events) {
             continue;
         }
         text += std::to_string(m.paramL);
+        if (m.paramL == kPacketKey) {
+            text += ":" + std::to_string(m.paramH);
+        }
     }
     return text;
 }
@@ -172,6 +175,13 @@ TEST_F(Compiler, CompilesTextToKeyAndCommandEvents) {
         {"!?", "+16 +49 -49 -16 +16 +191 -191 -16"},
         {"1;", "+49 -49 +186 -186"},
         {" \t", "+32 -32 +16 +0 -0 -16"},
+        // Characters that no key of the layout types are typed as themselves: "café",
+        // "€5", "ß" (Windows-1252 bytes).
+        {"caf\xE9", "+67 -67 +65 -65 +70 -70 +231:233 -231:233"},
+        {"\x80"
+         "5\xDF",
+         "+231:8364 -231:8364 +53 -53 +231:223 -231:223"},
+        {"\x7F\x81", "+16 +0 -0 -16 +16 +0 -0 -16"},
         {"<Pause><Num Lock><Break>", "+19 -19 +144 -144 +3 -3"},
         // Literal "<": at the end, empty, before another tag, or in front of an unknown tag.
         {"<", "+16 +188 -188 -16"},
@@ -188,6 +198,39 @@ TEST_F(Compiler, CompilesTextToKeyAndCommandEvents) {
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(std::string(text));
         CompileMacroText(services, text, events);
+        EXPECT_EQ(Describe(events), expected);
+    }
+}
+
+// A layout whose key "2" types "é" (scan code 3): there "é" is that key, while "ê", behind a dead
+// key, and "€" are typed as themselves.
+class AccentKeyNames : public KeyNames {
+  public:
+    unsigned VirtualKeyToScanCode(unsigned vk) const override {
+        return UsKeyNames().VirtualKeyToScanCode(vk);
+    }
+    unsigned ScanCodeToVirtualKey(unsigned sc) const override {
+        return UsKeyNames().ScanCodeToVirtualKey(sc);
+    }
+    std::string ScanCodeName(unsigned sc) const override {
+        return sc == 3 ? "\xE9" : UsKeyNames().ScanCodeName(sc);
+    }
+};
+
+TEST_F(Compiler, ALayoutKeyIsTypedByItsKeyAndOtherCharactersAsThemselves) {
+    const AccentKeyNames names;
+    const KeyVocabulary accentKeys(names);
+    const LanguageServices accent{accentKeys, classifier};
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"\xE9", "+50 -50"},
+        {"\xEA", "+231:234 -231:234"},
+        {"\x80", "+231:8364 -231:8364"},
+        {"e", "+69 -69"},
+    };
+    EventList events;
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(std::string(text));
+        CompileMacroText(accent, text, events);
         EXPECT_EQ(Describe(events), expected);
     }
 }

@@ -173,5 +173,18 @@ TEST_F(Renderer, CompiledTextRendersToTextThatCompilesToTheSameEvents) {
     EXPECT_EQ(recompiled, compiled);
 }
 
+// Characters typed as themselves come back as the same characters, capitals included; one that
+// macro text cannot hold shows as "?".
+TEST_F(Renderer, CharactersTypedAsThemselvesRenderAsThemselves) {
+    const std::string_view text = "caf\xE9 \x80"
+                                  "5 na\xEFve \xDF \xC9";
+    EventList compiled;
+    CompileMacroText(services, text, compiled);
+    EXPECT_EQ(Render(compiled), "caf\xE9 \x80"
+                                "5 na\xEFve \xDF \xC9");
+    EXPECT_EQ(Render(EventList{Ev(kKeyDown, kPacketKey, 0x0142), Ev(kKeyUp, kPacketKey, 0x0142)}),
+              "?");
+}
+
 } // namespace
 } // namespace tessaly

@@ -103,6 +103,8 @@ MacroCollection EveryKindOfContent() {
                         Event(kKeyUp, 65, -1071775743, 4100),
                         Event(kSysKeyDown, 18, kAltDownParamH, 0),
                         Event(kSysKeyUp, 18, 0, 0),
+                        Event(kKeyDown, kPacketKey, 0x20AC, 0), // "€" typed as itself
+                        Event(kKeyUp, kPacketKey, 0x20AC, 0),
                         Event(kMouseMove, 0, 300, 3000000000u), // x 0: the left edge of the screen
                         Event(kLeftButtonDown, 10, 20, 1),
                         Event(kRightButtonUp, 640, 480, 2),

@@ -159,6 +159,51 @@ TEST_F(Editor, TextTypedByHandShowsAsStoredAndAChangeIsCompiled) {
     EXPECT_EQ(dialog.events, compiled);
 }
 
+BOOL CALLBACK AppendWideStaticText(HWND child, LPARAM out) {
+    wchar_t className[32] = {};
+    ::GetClassNameW(child, className, 32);
+    wchar_t content[512] = {};
+    if (std::wstring(className) == L"Static" && ::GetWindowTextW(child, content, 512) > 0) {
+        *reinterpret_cast<std::wstring*>(out) += content;
+    }
+    return TRUE;
+}
+
+// "é" and "€" are typed as themselves; "ł", which the code page of a macro file has no byte for,
+// is refused by name and the editor stays open with the text as it was.
+TEST_F(Editor, ACharacterAMacroFileCannotHoldIsRefusedAndTheEditorStays) {
+    CEditMacroDlg dialog(services_, settings_, recording_, context_);
+    ModalScript script;
+    script
+        .Then(kEditor,
+              [&](HWND editor) {
+                  ::SendMessageW(Box(editor), EM_REPLACESEL, TRUE,
+                                 reinterpret_cast<LPARAM>(L"caf\u00e9 \u20ac5 \u0142\u0142"));
+                  Press(editor, IDOK);
+              })
+        .Then("Error",
+              [&](HWND box) {
+                  std::wstring text;
+                  ::EnumChildWindows(box, AppendWideStaticText, reinterpret_cast<LPARAM>(&text));
+                  EXPECT_NE(text.find(L"cannot store these characters on this computer: \u0142\n"),
+                            std::wstring::npos);
+                  Press(box, IDOK);
+              })
+        .Then(kEditor, [&](HWND editor) {
+            SelectInBox(editor, 8, 10);
+            ::SendMessageW(Box(editor), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"!"));
+            Press(editor, IDOK);
+        });
+    Run(dialog, script);
+    EXPECT_EQ(dialog.macroText, "caf\xE9 \x80"
+                                "5 !");
+    EventList compiled;
+    CompileMacroText(services_, dialog.macroText, compiled);
+    EXPECT_EQ(dialog.events, compiled);
+    EXPECT_EQ(compiled[6].msg.paramL, kPacketKey);
+    EXPECT_EQ(compiled[6].msg.paramH, 0xE9);
+}
+
 TEST_F(Editor, KeyButtonsAndCommandsInsertWhereTheUserIs) {
     CEditMacroDlg dialog(services_, settings_, recording_, context_);
     dialog.macroText = "ab";

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -405,11 +406,19 @@ TEST_F(HookLibraries, RecordsOnlyTheChosenKinds) {
     move.type = INPUT_MOUSE;
     move.mi.dx = 100;
     move.mi.dwFlags = MOUSEEVENTF_MOVE;
-    SendInputs({move, KeyInput('K', false), KeyInput('K', true)});
+    // A character typed as itself (Unicode input) is recorded as that character.
+    INPUT typed{};
+    typed.type = INPUT_KEYBOARD;
+    typed.ki.wScan = 0x00E9;
+    typed.ki.dwFlags = KEYEVENTF_UNICODE;
+    SendInputs({move, typed, KeyInput('K', false), KeyInput('K', true)});
     WaitForRecordedKey(recorded, kKeyUp, 'K');
     qjn.Bind<UnhookRecordHookFn>("UnhookRecordHook")();
     const std::vector<HookEvent>& records = recorded.events;
     EXPECT_TRUE(HasKey(records, kKeyUp, 'K'));
+    EXPECT_TRUE(std::ranges::any_of(records, [](const HookEvent& record) {
+        return record.message == kKeyDown && record.paramL == kPacketKey && record.paramH == 0xE9;
+    }));
     for (const HookEvent& record : records) {
         EXPECT_TRUE(record.message >= 256 && record.message <= 264) << record.message;
     }

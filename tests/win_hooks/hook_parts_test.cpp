@@ -58,6 +58,21 @@ TEST(KeyInput, CarriesScanCodeAndExtendedFlag) {
     }
 }
 
+// The packet key carries a character, typed as itself; any other key goes as that key.
+TEST(KeyEventInput, ThePacketKeyTypesItsCharacter) {
+    for (const bool release : {false, true}) {
+        const INPUT typed = KeyEventInput(kPacketKey, 0x20AC, release);
+        EXPECT_EQ(typed.type, static_cast<DWORD>(INPUT_KEYBOARD));
+        EXPECT_EQ(typed.ki.wVk, 0);
+        EXPECT_EQ(typed.ki.wScan, 0x20AC);
+        EXPECT_EQ(typed.ki.dwFlags,
+                  static_cast<DWORD>(KEYEVENTF_UNICODE | (release ? KEYEVENTF_KEYUP : 0)));
+    }
+    const INPUT key = KeyEventInput(VK_DELETE, 0, true);
+    EXPECT_EQ(key.ki.wVk, VK_DELETE);
+    EXPECT_EQ(key.ki.dwFlags, static_cast<DWORD>(KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP));
+}
+
 TEST(ExtendedHint, OnlyRecordedKeysCarryOne) {
     const struct {
         int32_t paramL;
@@ -129,6 +144,12 @@ TEST(KeyRecord, JournalFormOfLowLevelKeys) {
     const HookEvent down = KeyRecord(WM_SYSKEYDOWN, altA, 0);
     EXPECT_EQ(down.paramL & 0xFF, 'A');
     EXPECT_EQ(down.paramH, 0x201E0001);
+
+    // Unicode input keeps its character, as the packet key that playback types.
+    KBDLLHOOKSTRUCT typed{VK_PACKET, 0x00E9, 0, 9, 0};
+    const HookEvent character = KeyRecord(WM_KEYDOWN, typed, 0);
+    EXPECT_EQ(character.paramL, kPacketKey);
+    EXPECT_EQ(character.paramH, 0xE9);
 }
 
 } // namespace

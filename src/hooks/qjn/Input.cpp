@@ -1,5 +1,7 @@
 #include "Input.h"
 
+#include "language/EventRecord.h"
+
 namespace tessaly::qjn {
 
 namespace {
@@ -91,6 +93,23 @@ INPUT KeyInput(UINT virtualKey, bool release, int32_t extendedHint) {
 
 int32_t ExtendedHint(int32_t paramL, int32_t paramH) {
     return (paramL & 0xFF00) != 0 ? paramH : 0;
+}
+
+static_assert(kPacketKey == VK_PACKET);
+
+INPUT CharacterInput(wchar_t character, bool release) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wScan = static_cast<WORD>(character);
+    input.ki.dwFlags = KEYEVENTF_UNICODE | (release ? KEYEVENTF_KEYUP : 0);
+    return input;
+}
+
+INPUT KeyEventInput(int32_t paramL, int32_t paramH, bool release) {
+    if (paramL == kPacketKey) {
+        return CharacterInput(static_cast<wchar_t>(paramH), release);
+    }
+    return KeyInput(paramL & 0xFF, release, ExtendedHint(paramL, paramH));
 }
 
 INPUT MouseInput(const VirtualDesk& desk, int x, int y, uint32_t message) {

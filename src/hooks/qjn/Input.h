@@ -28,6 +28,13 @@ INPUT KeyInput(UINT virtualKey, bool release, int32_t extendedHint);
 // which would press the right Alt key and leave it held when the left one is released.
 int32_t ExtendedHint(int32_t paramL, int32_t paramH);
 
+// A character typed as itself (Unicode input), whatever the keyboard layout has for it.
+INPUT CharacterInput(wchar_t character, bool release);
+
+// The input of a key event of a macro: a character typed as itself for the packet key (its
+// character in `paramH`), else the key with its extended-key hint.
+INPUT KeyEventInput(int32_t paramL, int32_t paramH, bool release);
+
 // A mouse event at screen position (x, y), absolute over the virtual desk, with the button
 // action of `message` (mouse move, or a button down or up).
 INPUT MouseInput(const VirtualDesk& desk, int x, int y, uint32_t message);

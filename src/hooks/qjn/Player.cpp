@@ -145,8 +145,7 @@ bool Player::Play(const Event& item) {
         const bool press = event.message == WM_KEYDOWN || event.message == WM_SYSKEYDOWN;
         const bool release = event.message == WM_KEYUP || event.message == WM_SYSKEYUP;
         if (press || release) {
-            SendMarked(
-                {KeyInput(event.paramL & 0xFF, release, ExtendedHint(event.paramL, event.paramH))});
+            SendMarked({KeyEventInput(event.paramL, event.paramH, release)});
         }
         return true;
     }

@@ -56,6 +56,12 @@ LRESULT CALLBACK MouseProc(int code, WPARAM message, LPARAM data) {
 } // namespace
 
 HookEvent KeyRecord(uint32_t message, const KBDLLHOOKSTRUCT& key, uint32_t window) {
+    // Unicode input (an on-screen keyboard, an input method, another macro program) carries its
+    // character where a key carries its scan code; it is kept as that character.
+    if (key.vkCode == VK_PACKET) {
+        return {message,  kPacketKey, static_cast<int32_t>(key.scanCode & 0xFFFF),
+                key.time, window,     nullptr};
+    }
     const uint32_t scan = key.scanCode & 0xFF;
     uint32_t form = 1 | scan << 16;
     if ((key.flags & LLKHF_EXTENDED) != 0) {

@@ -18,6 +18,20 @@ TEST_F(Playback, RunModePlaysTheMacroIntoItsProgramAndEnds) {
     EXPECT_TRUE(run.EndsWith(0));
 }
 
+// Characters that the keyboard layout has no key for reach the text box as themselves.
+TEST_F(Playback, RunModeTypesEveryCharacterOfTheMacroWhateverTheKeyboard) {
+    StartTarget();
+    const std::string typed = "caf\xE9 \x80"
+                              "5 na\xEFve \xDF";
+    const std::string file = WriteMacros("characters.tsy", TypingRow("Ctrl + F5", typed));
+    const StartedProgram& run = Start("-r\"Ctrl + F5\" " + Quoted(file));
+    EXPECT_TRUE(Typed(typed));
+    EXPECT_TRUE(run.EndsWith(0));
+    const HWND box = ::FindWindowExA(WindowTitled(kTargetTitle), nullptr, "EDIT", nullptr);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(WideControlTextOf(box), L"caf\u00e9 \u20ac5 na\u00efve \u00df");
+}
+
 TEST_F(Playback, TheHotKeyPlaysTheMacroAndTheTriggersAreArmedAgainAfterwards) {
     StartTarget();
     const std::string file = WriteMacros("keys.tsy", TypingRow("Ctrl + F6", "xy"));

@@ -551,6 +551,12 @@ inline std::string ControlTextOf(HWND control) {
     return text;
 }
 
+inline std::wstring WideControlTextOf(HWND control) {
+    wchar_t text[512] = {};
+    ::SendMessageW(control, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
 // The program's dialog captioned `caption` (a wizard carries its page's caption), shown and
 // taking input.
 inline HWND WaitForDialog(DWORD processId, const char* caption) {

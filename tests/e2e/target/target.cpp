@@ -72,6 +72,10 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         ::MoveWindow(edit, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
         return 0;
     }
+    case WM_SETFOCUS:
+        // As in any editor window, the text box takes the keys whenever the window is activated.
+        ::SetFocus(::GetWindow(window, GW_CHILD));
+        return 0;
     case WM_DESTROY:
         ::PostQuitMessage(0);
         return 0;
