@@ -149,7 +149,7 @@ class CMainDlg final : public CSkinDialog,
     CTrayIcon tray_;
     CPopupMenuOwner popupOwner_;
     CTriggerArming arming_{*this, hooks_, services_};
-    CPlaybackHost playbackHost_{*this, hooks_, settings_};
+    CPlaybackHost playbackHost_{*this, hooks_, tray_, settings_};
     CPlaybackEngine engine_{document_.Macros(),
                             services_,
                             {playbackHost_, playbackHost_, playbackHost_, playbackHost_, *this}};

@@ -8,6 +8,7 @@
 #include "../store/MacroFile.h"
 #include "../system/ActivateOrLaunchWin32.h"
 #include "../system/InstanceWin32.h"
+#include "../system/IntegrityLevelWin32.h"
 #include "../system/MessageBoxWin32.h"
 #include "../system/ProductText.h"
 #include "../system/WideTextWin32.h"
@@ -59,9 +60,9 @@ class ForegroundKeeper {
 
 } // namespace
 
-CPlaybackHost::CPlaybackHost(const CDialogWindow& window, CHookLibraries& hooks,
+CPlaybackHost::CPlaybackHost(const CDialogWindow& window, CHookLibraries& hooks, CTrayIcon& tray,
                              const Settings& settings)
-    : window_(window), hooks_(hooks), settings_(settings) {}
+    : window_(window), hooks_(hooks), tray_(tray), settings_(settings) {}
 
 bool CPlaybackHost::OnProgressMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -87,6 +88,23 @@ std::string CPlaybackHost::ForegroundTitle() {
         ::GetWindowTextA(window, title, sizeof title);
     }
     return title;
+}
+
+ForegroundRights CPlaybackHost::ForegroundWindowRights() {
+    const HWND window = ::GetForegroundWindow();
+    if (window == nullptr) {
+        return {};
+    }
+    wchar_t title[256] = {};
+    ::GetWindowTextW(window, title, 256);
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    return {static_cast<uint64_t>(reinterpret_cast<uintptr_t>(window)), Utf8FromWide(title),
+            IntegrityLevelOfProcess(processId)};
+}
+
+uint32_t CPlaybackHost::OwnIntegrityLevel() {
+    return IntegrityLevelOfThisProgram();
 }
 
 int64_t CPlaybackHost::ClockSeconds() {
@@ -161,6 +179,10 @@ void CPlaybackHost::ShowMessage(const std::string& text, const std::string& capt
                   MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
 }
 
+void CPlaybackHost::ShowTrayMessage(const std::string& text) {
+    tray_.ShowMessage(text);
+}
+
 bool CPlaybackHost::ShowPause(int x, int y, const std::string& message) {
     const ForegroundKeeper foreground;
     CPauseWindowDlg pause;
@@ -220,15 +242,14 @@ int UtcOffsetMinutes() {
 } // namespace
 
 void CPlaybackHost::SendEmail(const EmailFields& message) {
-    const std::optional<MailEndpoint> endpoint =
-        ParseMailServer(settings_.emailServer, kSmtpPort);
+    const std::optional<MailEndpoint> endpoint = ParseMailServer(settings_.emailServer, kSmtpPort);
     if (!endpoint) {
         ErrorBox(Window(), "No mail server is set, or its name is not a server's name. Set it in "
                            "File..Preferences..Program.\r\n\r\nThe message was not sent.");
         return;
     }
-    const SmtpOptions options{ComputerName(), {settings_.emailUserId, settings_.emailPwd},
-                              kMailWaitSeconds};
+    const SmtpOptions options{
+        ComputerName(), {settings_.emailUserId, settings_.emailPwd}, kMailWaitSeconds};
     const std::string date = MailDate(LocalTime(), UtcOffsetMinutes());
     MailOutcome outcome;
     mailWork_.Start([&](HANDLE cancel) {

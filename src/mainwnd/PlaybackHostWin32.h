@@ -10,6 +10,7 @@
 #include "../system/Settings.h"
 #include "../ui/DialogWin32.h"
 #include "../ui/ProgressDlgWin32.h"
+#include "TrayIconWin32.h"
 
 namespace tessaly {
 
@@ -21,12 +22,15 @@ class CPlaybackHost final : public PlaybackEnvironment,
     // The main window's timer that ends a playback's wait.
     static constexpr UINT_PTR kWaitTimer = 6;
 
-    CPlaybackHost(const CDialogWindow& window, CHookLibraries& hooks, const Settings& settings);
+    CPlaybackHost(const CDialogWindow& window, CHookLibraries& hooks, CTrayIcon& tray,
+                  const Settings& settings);
 
     // The hook library's progress messages; false for any other message.
     bool OnProgressMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     std::string ForegroundTitle() override;
+    ForegroundRights ForegroundWindowRights() override;
+    uint32_t OwnIntegrityLevel() override;
     int64_t ClockSeconds() override;
     std::tm LocalTime() override;
     std::optional<std::string> ReadIncludeFile(const std::string& fileName) override;
@@ -41,6 +45,7 @@ class CPlaybackHost final : public PlaybackEnvironment,
     void PostPlaybackStopped() override;
 
     void ShowMessage(const std::string& text, const std::string& caption, bool error) override;
+    void ShowTrayMessage(const std::string& text) override;
     bool ShowPause(int x, int y, const std::string& message) override;
     std::optional<std::string> AskEnterData(const std::string& label) override;
     void CreateProgressWindow() override;
@@ -56,6 +61,7 @@ class CPlaybackHost final : public PlaybackEnvironment,
 
     const CDialogWindow& window_;
     CHookLibraries& hooks_;
+    CTrayIcon& tray_;
     const Settings& settings_;
     CProgressDlg progress_;
     // The Email command's dialogue; the mailbox window while it is open.

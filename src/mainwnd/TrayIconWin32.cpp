@@ -55,6 +55,22 @@ bool CTrayIcon::Notify(DWORD action, int iconId) {
     return ::Shell_NotifyIconW(action, &data) != FALSE;
 }
 
+bool CTrayIcon::ShowMessage(const std::string& text) {
+    if (!Present()) {
+        return false;
+    }
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = owner_;
+    data.uID = kTrayIconId;
+    data.uFlags = NIF_INFO;
+    data.dwInfoFlags = NIIF_WARNING;
+    const std::wstring wide = WideFromUtf8(text).substr(0, std::size(data.szInfo) - 1);
+    std::memcpy(data.szInfo, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+    std::memcpy(data.szInfoTitle, L"Tessaly", sizeof L"Tessaly");
+    return ::Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
 bool CTrayIcon::Add(HWND owner, int iconId) {
     owner_ = owner;
     picture_ = iconId;

@@ -27,6 +27,8 @@ class CTrayIcon {
     bool Add(HWND owner, int iconId);
     void Change(int iconId);
     void Remove();
+    // A message beside the icon (the shell cuts it at 255 characters); false without the icon.
+    bool ShowMessage(const std::string& text);
     // The icon's menu at the mouse, from `owner`, which leaves the program's windows as they are:
     // Restore only while `armed`, the enable-all item named for what it will do. The chosen
     // command; 0 for none.

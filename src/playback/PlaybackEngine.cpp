@@ -119,6 +119,26 @@ std::string RepeatSummaryText(int repeatType, int repeatCount, int hours, int mi
     }
 }
 
+std::optional<std::string> RefusedInputMessage(uint32_t ownLevel, const ForegroundRights& target) {
+    if (target.window == 0 || ownLevel == 0 || target.integrityLevel <= ownLevel) {
+        return std::nullopt;
+    }
+    // A tray message holds 255 characters: a long title is cut, never inside a character.
+    constexpr size_t kLongestTitle = 60;
+    std::string title = target.title;
+    if (title.size() > kLongestTitle) {
+        size_t cut = kLongestTitle;
+        while (cut > 0 && (static_cast<unsigned char>(title[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        title = title.substr(0, cut) + "...";
+    }
+    const std::string name = title.empty() ? "the window in front" : "\"" + title + "\"";
+    return "Windows keeps the macro's keys and clicks from " + name +
+           ": it runs as administrator. To play macros into it, run Tessaly as administrator "
+           "too (right-click Tessaly, \"Run as administrator\").";
+}
+
 std::optional<size_t> ChooseMacroForWindow(const MacroCollection& collection, size_t index,
                                            std::string_view foregroundTitle) {
     if (foregroundTitle.empty()) {
@@ -227,6 +247,19 @@ void CPlaybackEngine::PlayMacro(std::optional<size_t> position) {
     InstallHook(position);
 }
 
+// The playback goes on: what it sends may reach other windows, and the user sees why the window
+// in front stays untouched. Once per window, not at every repetition.
+void CPlaybackEngine::WarnOfRefusedInput() {
+    const ForegroundRights target = host_.environment.ForegroundWindowRights();
+    const std::optional<std::string> message =
+        RefusedInputMessage(host_.environment.OwnIntegrityLevel(), target);
+    if (!message || target.window == refusingWindow_) {
+        return;
+    }
+    refusingWindow_ = target.window;
+    host_.dialogs.ShowTrayMessage(*message);
+}
+
 void CPlaybackEngine::InstallHook(std::optional<size_t> position) {
     CMacroEvents* macro = CurrentEvents();
     if (macro == nullptr || macro->events.empty()) {
@@ -237,6 +270,7 @@ void CPlaybackEngine::InstallHook(std::optional<size_t> position) {
     if (!position) {
         PrepareRun(macro->events);
         ++playCount_;
+        WarnOfRefusedInput();
     }
     if (macro->showProgress) {
         if (!progressShown_) {

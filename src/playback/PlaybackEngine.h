@@ -51,6 +51,19 @@ inline constexpr size_t kResetEventCount = 8;
 // directly or through others, is skipped at once.
 inline constexpr size_t kMaxCallDepth = 16;
 
+// The window in front as the system judges input sent to it: input is dropped for a program
+// that runs with higher rights (a higher mandatory integrity level) than the one sending it.
+struct ForegroundRights {
+    uint64_t window = 0; // 0: no window in front
+    std::string title;
+    uint32_t integrityLevel = 0; // 0x2000 medium, 0x3000 high (administrator)...; 0 unknown
+};
+
+// The tray message when the system will drop what a playback types into `target` because its
+// program runs with higher rights than this one (`ownLevel`); nothing when the input gets through
+// or a level is unknown.
+std::optional<std::string> RefusedInputMessage(uint32_t ownLevel, const ForegroundRights& target);
+
 // What a playback needs around it, by role. Every call is made on the main window's thread.
 
 // Windows, time, files, programs and the system.
@@ -59,6 +72,9 @@ class PlaybackEnvironment {
     virtual ~PlaybackEnvironment() = default;
     // The title of the foreground window; empty when there is none or it has no title.
     virtual std::string ForegroundTitle() = 0;
+    // The foreground window and the rights of its program; this program's own level.
+    virtual ForegroundRights ForegroundWindowRights() = 0;
+    virtual uint32_t OwnIntegrityLevel() = 0;
     // The clock in seconds (any fixed origin).
     virtual int64_t ClockSeconds() = 0;
     // The local time for Datetime commands.
@@ -102,6 +118,8 @@ class PlaybackDialogs {
     virtual bool ShowPause(int x, int y, const std::string& message) = 0;
     // The Enter Data dialog with its label; the entered text, or nothing on Cancel.
     virtual std::optional<std::string> AskEnterData(const std::string& label) = 0;
+    // A message beside the program's icon in the notification area, which takes no answer.
+    virtual void ShowTrayMessage(const std::string& text) = 0;
     // The progress window: created and shown topmost at the configured place, giving the
     // foreground back; updated; closed.
     virtual void CreateProgressWindow() = 0;
@@ -219,6 +237,7 @@ class CPlaybackEngine final : private PlaybackHost {
     // The run is over: its additions go, and it starts again or the playback ends.
     void FinishRun();
     bool PrepareTargetWindow(const CMacroEvents& macro);
+    void WarnOfRefusedInput();
     void PrepareRun(EventList& events);
     void CleanUp();
     void RefreshProgress(const CMacroEvents& macro);
@@ -243,6 +262,8 @@ class CPlaybackEngine final : private PlaybackHost {
     bool runOnce_ = false;
 
     bool progressShown_ = false;
+    // The last window whose program refused the input: its message is shown once.
+    uint64_t refusingWindow_ = 0;
     // The reset events and expansions are in the current macro's list.
     bool prepared_ = false;
     // A Pause, Enter Data, Reboot, Email or GetEmail is being performed (its dialog may be open).

@@ -156,6 +156,9 @@ class FakeWindow : public PlaybackEnvironment,
     };
 
     std::string ForegroundTitle() override { return foreground; }
+    ForegroundRights ForegroundWindowRights() override { return rights; }
+    uint32_t OwnIntegrityLevel() override { return ownLevel; }
+    void ShowTrayMessage(const std::string& text) override { trayMessages.push_back(text); }
     int64_t ClockSeconds() override { return clock; }
     std::tm LocalTime() override {
         std::tm when{}; // Tuesday, 5 March 2024, 14:07:09
@@ -231,6 +234,8 @@ class FakeWindow : public PlaybackEnvironment,
 
     // Answers.
     std::string foreground = "Untitled - Notepad";
+    ForegroundRights rights{7, "Untitled - Notepad", 0x2000};
+    uint32_t ownLevel = 0x2000;
     int64_t clock = 1000;
     std::map<std::string, std::string> files;
     std::deque<int> activateResults;
@@ -262,6 +267,7 @@ class FakeWindow : public PlaybackEnvironment,
     std::vector<std::vector<std::string>> emails;
     int mailChecks = 0;
     int mailStops = 0;
+    std::vector<std::string> trayMessages;
 };
 
 class PlaybackEngineTest : public ::testing::Test {
@@ -393,6 +399,61 @@ TEST_F(PlaybackEngineTest, ResetEventsLeadEveryFreshStart) {
     EXPECT_EQ(window.installs.size(), 1u);
     PlayToTheEnd();
     EXPECT_EQ(macro.events, before);
+}
+
+TEST(RefusedInputMessage, OnlyAProgramWithHigherRightsRefusesTheInput) {
+    struct Case {
+        uint32_t own;
+        ForegroundRights target;
+        std::optional<std::string> named; // how the message names the window
+    };
+    const Case cases[] = {
+        {0x2000, {1, "Administrator: Command Prompt", 0x3000}, "\"Administrator: Command Prompt\""},
+        {0x2000, {1, "", 0x4000}, "the window in front"},
+        {0x2000,
+         {1, std::string(58, 'x') + "\xC3\xA9\xC3\xA9 and more", 0x3000},
+         "\"" + std::string(58, 'x') + "\xC3\xA9..." + "\""},
+        {0x2000, {1, "Notepad", 0x2000}, std::nullopt},
+        {0x3000, {1, "Notepad", 0x2000}, std::nullopt},
+        {0x3000, {1, "Setup", 0x3000}, std::nullopt},
+        {0, {1, "Setup", 0x3000}, std::nullopt}, // own level unknown
+        {0x2000, {1, "Setup", 0}, std::nullopt}, // the window's unknown
+        {0x2000, {0, "", 0x3000}, std::nullopt}, // no window in front
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.title + " " + std::to_string(c.own));
+        const std::optional<std::string> message = RefusedInputMessage(c.own, c.target);
+        ASSERT_EQ(message.has_value(), c.named.has_value());
+        if (message) {
+            EXPECT_NE(message->find("from " + *c.named + ": it runs as administrator"),
+                      std::string::npos)
+                << *message;
+            EXPECT_LE(message->size(), 255u);
+            EXPECT_NE(message->find("\"Run as administrator\""), std::string::npos);
+        }
+    }
+}
+
+// The user is told once per window why it stays untouched; the macro plays on all the same.
+TEST_F(PlaybackEngineTest, AWindowThatRefusesTheInputIsNamedOnceInTheTray) {
+    Repeat(Add("F5", "", "ab"), kRepeatCount, 3);
+    window.rights = {9, "Administrator: Command Prompt", 0x3000};
+    engine.StartMacro(0);
+    PlayToTheEnd();
+    EXPECT_EQ(window.installs.size(), 3u);
+    ASSERT_EQ(window.trayMessages.size(), 1u);
+    EXPECT_NE(window.trayMessages[0].find("Administrator: Command Prompt"), std::string::npos);
+
+    engine.StartMacro(0);
+    PlayToTheEnd();
+    window.rights = {10, "Setup", 0x3000};
+    engine.StartMacro(0);
+    PlayToTheEnd();
+    window.rights = {7, "Untitled - Notepad", 0x2000};
+    engine.StartMacro(0);
+    PlayToTheEnd();
+    ASSERT_EQ(window.trayMessages.size(), 2u);
+    EXPECT_NE(window.trayMessages[1].find("\"Setup\""), std::string::npos);
 }
 
 TEST_F(PlaybackEngineTest, EndingAtOnceLeavesTheListAsItWasAndArmsNothing) {
