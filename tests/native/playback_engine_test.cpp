@@ -404,28 +404,31 @@ TEST_F(PlaybackEngineTest, ResetEventsLeadEveryFreshStart) {
 TEST(RefusedInputMessage, OnlyAProgramWithHigherRightsRefusesTheInput) {
     struct Case {
         uint32_t own;
-        ForegroundRights target;
-        std::optional<std::string> named; // how the message names the window
+        uint64_t window;
+        const char* title;
+        uint32_t level;
+        const char* named; // how the message names the window; null: no message
     };
+    const std::string longTitle = std::string(59, 'x') + "\xC3\xA9 and more";
+    const std::string longName = "\"" + std::string(59, 'x') + "...\"";
     const Case cases[] = {
-        {0x2000, {1, "Administrator: Command Prompt", 0x3000}, "\"Administrator: Command Prompt\""},
-        {0x2000, {1, "", 0x4000}, "the window in front"},
-        {0x2000,
-         {1, std::string(58, 'x') + "\xC3\xA9\xC3\xA9 and more", 0x3000},
-         "\"" + std::string(58, 'x') + "\xC3\xA9..." + "\""},
-        {0x2000, {1, "Notepad", 0x2000}, std::nullopt},
-        {0x3000, {1, "Notepad", 0x2000}, std::nullopt},
-        {0x3000, {1, "Setup", 0x3000}, std::nullopt},
-        {0, {1, "Setup", 0x3000}, std::nullopt}, // own level unknown
-        {0x2000, {1, "Setup", 0}, std::nullopt}, // the window's unknown
-        {0x2000, {0, "", 0x3000}, std::nullopt}, // no window in front
+        {0x2000, 1, "Administrator: Command Prompt", 0x3000, "\"Administrator: Command Prompt\""},
+        {0x2000, 1, "", 0x4000, "the window in front"},
+        {0x2000, 1, longTitle.c_str(), 0x3000, longName.c_str()},
+        {0x2000, 1, "Notepad", 0x2000, nullptr},
+        {0x3000, 1, "Notepad", 0x2000, nullptr},
+        {0x3000, 1, "Setup", 0x3000, nullptr},
+        {0, 1, "Setup", 0x3000, nullptr}, // own level unknown
+        {0x2000, 1, "Setup", 0, nullptr}, // the window's unknown
+        {0x2000, 0, "", 0x3000, nullptr}, // no window in front
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.target.title + " " + std::to_string(c.own));
-        const std::optional<std::string> message = RefusedInputMessage(c.own, c.target);
-        ASSERT_EQ(message.has_value(), c.named.has_value());
+        SCOPED_TRACE(std::string(c.title) + " " + std::to_string(c.own));
+        const std::optional<std::string> message =
+            RefusedInputMessage(c.own, ForegroundRights{c.window, c.title, c.level});
+        ASSERT_EQ(message.has_value(), c.named != nullptr);
         if (message) {
-            EXPECT_NE(message->find("from " + *c.named + ": it runs as administrator"),
+            EXPECT_NE(message->find("from " + std::string(c.named) + ": it runs as administrator"),
                       std::string::npos)
                 << *message;
             EXPECT_LE(message->size(), 255u);
