@@ -11,15 +11,37 @@
 #include "../ui/FileDialogsWin32.h"
 #include "../wizard/NewHotKeyDlgWin32.h"
 #include "../wizard/ScheduleDlgWin32.h"
+#include "../wizard/ScheduleTriggerDlgWin32.h"
+#include "SchedulerWin32.h"
 #include "ShellIntegrationWin32.h"
+#include "TaskSchedulerWin32.h"
 
 namespace tessaly {
+namespace {
+
+// "Schedule a Macro": what happens to the schedule of a macro that has one.
+ScheduleChoice AskScheduleChoice(HWND owner) {
+    switch (CScheduleDlg().DoModal(owner)) {
+    case IDC_SCHEDULE_NEW:
+        return ScheduleChoice::Replace;
+    case IDC_SCHEDULE_EDIT:
+        return ScheduleChoice::Edit;
+    case IDC_SCHEDULE_DELETE:
+        return ScheduleChoice::Delete;
+    default:
+        return ScheduleChoice::Close;
+    }
+}
+
+} // namespace
 
 CMacroCommands::CMacroCommands(CommandSite& site, CMacroDocument& document, CMacroListView& list,
                                CFileCommands& files, CSecureView& secureView, CMacroWizard& wizard,
-                               const KeyVocabulary& vocabulary, std::string programFolder)
+                               const KeyVocabulary& vocabulary, std::string programFolder,
+                               std::wstring taskFolder)
     : site_(site), document_(document), list_(list), files_(files), secureView_(secureView),
-      wizard_(wizard), vocabulary_(vocabulary), programFolder_(std::move(programFolder)) {}
+      wizard_(wizard), vocabulary_(vocabulary), programFolder_(std::move(programFolder)),
+      taskFolder_(std::move(taskFolder)) {}
 
 std::optional<size_t> CMacroCommands::SelectedMacro(std::string_view complaint) const {
     const std::optional<size_t> row = list_.Selected();
@@ -75,8 +97,8 @@ void CMacroCommands::Delete() {
         !site_.RefusedWhilePlaying()) {
         site_.LeaveHotKeyMode();
         const long scheduleId = document_.Macros().Row(*row).record.scheduleId;
-        if (scheduleId != 0 && Scheduler() != nullptr && Scheduler()->EntryExists(scheduleId)) {
-            Scheduler()->DeleteEntry(scheduleId);
+        if (scheduleId != 0 && Scheduler() != nullptr) {
+            DeleteMacroSchedule(*Scheduler(), scheduleId);
         }
         document_.Macros().Delete(*row);
         list_.RemoveRow(*row);
@@ -127,34 +149,11 @@ void CMacroCommands::Schedule() {
         !secureView_.MayChange(site_.Owner(), document_.Macros().Row(*row))) {
         return;
     }
-    CScheduler& scheduler = *Scheduler();
     MacroRow& macro = document_.Macros().Row(*row);
-    const std::string program = ProgramPath();
-    const std::string arguments = RunTail(macro.TriggerText());
     auto& scheduleId = macro.record.scheduleId;
-    if (scheduleId != 0 && !scheduler.EntryExists(scheduleId)) {
-        scheduleId = 0;
-    }
-    if (scheduleId == 0) {
-        scheduleId = scheduler.CreateEntry(program, arguments, macro.description);
-        return;
-    }
-    CScheduleDlg choice;
-    switch (choice.DoModal(site_.Owner())) {
-    case IDC_SCHEDULE_NEW:
-        scheduler.DeleteEntry(scheduleId);
-        scheduleId = scheduler.CreateEntry(program, arguments, macro.description);
-        break;
-    case IDC_SCHEDULE_EDIT:
-        scheduler.UpdateEntry(program, arguments, scheduleId, macro.description, true);
-        break;
-    case IDC_SCHEDULE_DELETE:
-        scheduler.DeleteEntry(scheduleId);
-        scheduleId = 0;
-        break;
-    default:
-        break;
-    }
+    scheduleId =
+        ScheduleMacro(*Scheduler(), scheduleId, EntryFor(macro.TriggerText(), macro.description),
+                      [this] { return AskScheduleChoice(site_.Owner()); });
 }
 
 void CMacroCommands::CreateDesktopShortcut() {
@@ -198,9 +197,27 @@ std::string CMacroCommands::RunTail(const std::string& trigger) const {
     return RunCommandTail(Utf8FromAnsi(trigger), files_.FullFileName());
 }
 
-CScheduler* CMacroCommands::Scheduler() {
+ScheduleEntry CMacroCommands::EntryFor(const std::string& trigger,
+                                       const std::string& description) const {
+    return {ProgramPath(), RunTail(trigger), description};
+}
+
+ScheduleBackend* CMacroCommands::Scheduler() {
     if (!scheduler_) {
-        scheduler_ = CScheduler::Create();
+        const auto chooseTrigger = [this](const ScheduleTrigger& shown) {
+            CScheduleTriggerDlg dialog(shown);
+            return dialog.DoModal(site_.Owner()) == IDOK ? std::optional(dialog.trigger)
+                                                         : std::nullopt;
+        };
+        scheduler_ = FirstAvailableBackend({
+            [] { return std::unique_ptr<ScheduleBackend>(CScheduler::Create()); },
+            [&]() -> std::unique_ptr<ScheduleBackend> {
+                if (taskFolder_.empty()) {
+                    return nullptr;
+                }
+                return CTaskScheduler::Connect(chooseTrigger, taskFolder_);
+            },
+        });
     }
     return scheduler_->get();
 }
@@ -209,12 +226,8 @@ void CMacroCommands::UpdateScheduleEntry(CMacroRecord& record, const std::string
     if (record.scheduleId == 0 || Scheduler() == nullptr) {
         return;
     }
-    if (!Scheduler()->EntryExists(record.scheduleId)) {
-        record.scheduleId = 0;
-        return;
-    }
-    Scheduler()->UpdateEntry(ProgramPath(), RunTail(record.trigger), record.scheduleId, description,
-                             false);
+    record.scheduleId =
+        FollowEditedMacro(*Scheduler(), record.scheduleId, EntryFor(record.trigger, description));
 }
 
 } // namespace tessaly

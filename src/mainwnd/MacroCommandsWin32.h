@@ -8,7 +8,7 @@
 #include "CommandSiteWin32.h"
 #include "FileCommandsWin32.h"
 #include "MacroDocument.h"
-#include "SchedulerWin32.h"
+#include "ScheduleBackend.h"
 #include "SecureViewWin32.h"
 
 #include <memory>
@@ -20,10 +20,12 @@ namespace tessaly {
 
 class CMacroCommands {
   public:
-    // `programFolder` holds the libraries an exported macro carries.
+    // `programFolder` holds the libraries an exported macro carries; `taskFolder` is the Task
+    // Scheduler's folder of the macros' tasks, empty to leave the Task Scheduler out.
     CMacroCommands(CommandSite& site, CMacroDocument& document, CMacroListView& list,
                    CFileCommands& files, CSecureView& secureView, CMacroWizard& wizard,
-                   const KeyVocabulary& vocabulary, std::string programFolder);
+                   const KeyVocabulary& vocabulary, std::string programFolder,
+                   std::wstring taskFolder);
 
     // The selected row; without one the user is told `complaint` in the error box.
     std::optional<size_t> SelectedMacro(std::string_view complaint) const;
@@ -40,12 +42,14 @@ class CMacroCommands {
     void SortByColumn(int column);
 
   private:
-    // The sibling scheduler, looked for the first time a command needs it; nothing when it is
-    // not installed.
-    CScheduler* Scheduler();
-    // The edited macro's scheduler entry follows its new description, or is forgotten when the
+    // The keeper of the schedules, looked for the first time a command needs it: the sibling
+    // scheduler when it is installed, else the Task Scheduler; nothing when neither answers.
+    ScheduleBackend* Scheduler();
+    // The edited macro's schedule entry follows its new description, or is forgotten when the
     // scheduler no longer has it.
     void UpdateScheduleEntry(CMacroRecord& record, const std::string& description);
+    // What a schedule entry of the macro of `trigger` runs.
+    ScheduleEntry EntryFor(const std::string& trigger, const std::string& description) const;
     // The run-mode tail that plays the macro of `trigger` from the saved file.
     std::string RunTail(const std::string& trigger) const;
 
@@ -57,7 +61,8 @@ class CMacroCommands {
     CMacroWizard& wizard_;
     const KeyVocabulary& vocabulary_;
     std::string programFolder_;
-    std::optional<std::unique_ptr<CScheduler>> scheduler_;
+    std::wstring taskFolder_;
+    std::optional<std::unique_ptr<ScheduleBackend>> scheduler_;
 };
 
 } // namespace tessaly

@@ -25,6 +25,7 @@
 #include "PlaybackHostWin32.h"
 #include "RecordingSessionWin32.h"
 #include "RowButtonsWin32.h"
+#include "ScheduledTask.h"
 #include "SecureViewWin32.h"
 #include "TrayIconWin32.h"
 #include "TriggerArmingWin32.h"
@@ -45,6 +46,9 @@ struct MainWindowStart {
     std::string helpFolder;
     // Under HKEY_CURRENT_USER; tests use a key of their own.
     std::string settingsKeyPath = std::string(kSettingsKeyPath);
+    // The Task Scheduler's folder of the macros' tasks, used when the sibling scheduler is not
+    // installed; tests use a folder of their own. Empty: the Task Scheduler is not used.
+    std::wstring taskFolder = kTaskFolder;
 };
 
 class CMainDlg final : public CSkinDialog,
@@ -158,8 +162,15 @@ class CMainDlg final : public CSkinDialog,
     CTriggerDispatch dispatch_{*this, document_, engine_, secureView_, popupOwner_, *this};
     CMacroWizard wizard_{*this, document_.Macros(), settings_, vocabulary_};
     CFileCommands files_{*this, document_, engine_, secureView_, vocabulary_, RunMode()};
-    CMacroCommands macros_{*this,       document_, list_,       files_,
-                           secureView_, wizard_,   vocabulary_, start_.programFolder};
+    CMacroCommands macros_{*this,
+                           document_,
+                           list_,
+                           files_,
+                           secureView_,
+                           wizard_,
+                           vocabulary_,
+                           start_.programFolder,
+                           start_.taskFolder};
     CRowButtons buttons_{*this};
     std::map<int, std::function<void()>> commands_;
     UniqueIcon largeIcon_;

@@ -99,28 +99,27 @@ std::optional<VARIANT> CScheduler::Call(DISPID dispatchId, VARIANT* arguments, U
     return converted;
 }
 
-long CScheduler::CreateEntry(const std::string& program, const std::string& arguments,
-                             const std::string& description) {
-    Arguments values({Text(WideFromUtf8(program)), Text(WideFromUtf8(arguments)), Flag(false),
-                      Text(WideFromAnsi(description))});
+long CScheduler::Create(const ScheduleEntry& entry) {
+    Arguments values({Text(WideFromUtf8(entry.program)), Text(WideFromUtf8(entry.arguments)),
+                      Flag(false), Text(WideFromAnsi(entry.description))});
     const auto id = Call(kCreateEntry, values.Data(), values.Count(), VT_I4);
     return id ? id->lVal : 0;
 }
 
-bool CScheduler::UpdateEntry(const std::string& program, const std::string& arguments, long id,
-                             const std::string& description, bool interactive) {
-    Arguments values({Text(WideFromUtf8(program)), Text(WideFromUtf8(arguments)), Flag(false),
-                      Number(id), Text(WideFromAnsi(description)), Flag(interactive)});
+bool CScheduler::Update(long id, const ScheduleEntry& entry, bool interactive) {
+    Arguments values({Text(WideFromUtf8(entry.program)), Text(WideFromUtf8(entry.arguments)),
+                      Flag(false), Number(id), Text(WideFromAnsi(entry.description)),
+                      Flag(interactive)});
     const auto done = Call(kUpdateEntry, values.Data(), values.Count(), VT_BOOL);
     return done && done->boolVal != VARIANT_FALSE;
 }
 
-void CScheduler::DeleteEntry(long id) {
+void CScheduler::Delete(long id) {
     Arguments values({Number(id)});
     Call(kDeleteEntry, values.Data(), values.Count(), VT_EMPTY);
 }
 
-bool CScheduler::EntryExists(long id) {
+bool CScheduler::Exists(long id) {
     Arguments values({Number(id)});
     const auto exists = Call(kEntryExists, values.Data(), values.Count(), VT_BOOL);
     return exists && exists->boolVal != VARIANT_FALSE;

@@ -5,6 +5,8 @@
 #include <oaidl.h>
 #include <windows.h>
 
+#include "ScheduleBackend.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,7 +15,7 @@ namespace tessaly {
 
 inline constexpr wchar_t kSchedulerProgId[] = L"Quorvel.Application";
 
-class CScheduler {
+class CScheduler final : public ScheduleBackend {
   public:
     // Takes over one reference of `object`.
     explicit CScheduler(IDispatch* object) : object_(object) {}
@@ -21,14 +23,12 @@ class CScheduler {
     // The scheduler's object, or nothing when the scheduler is not installed.
     static std::unique_ptr<CScheduler> Create();
 
-    // The program and its arguments are UTF-8, as the program's paths; the description is the
-    // macro's, in the ANSI code page. The entry's id, 0 when none was made.
-    long CreateEntry(const std::string& program, const std::string& arguments,
-                     const std::string& description);
-    bool UpdateEntry(const std::string& program, const std::string& arguments, long id,
-                     const std::string& description, bool interactive);
-    void DeleteEntry(long id);
-    bool EntryExists(long id);
+    // The scheduler asks the user itself when an entry runs, on creating one and on an
+    // interactive update.
+    long Create(const ScheduleEntry& entry) override;
+    bool Update(long id, const ScheduleEntry& entry, bool interactive) override;
+    void Delete(long id) override;
+    bool Exists(long id) override;
 
   private:
     struct Releaser {

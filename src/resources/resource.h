@@ -107,6 +107,7 @@
 #define IDD_PREFS_PROGRAM 187     // Preferences: "Program"
 #define IDD_PASSWORD 190          // "Password"
 #define IDD_SCHEDULE 192          // "Schedule a Macro"
+#define IDD_SCHEDULE_TRIGGER 194  // "When to Run the Macro", for the Task Scheduler
 #define IDD_PROGRESS 209          // "Macro Progress"
 #define IDD_REPEAT 212            // "Repeat"
 #define IDD_SHOW_ONCE 213         // message with "&Do not show me this message again."
@@ -345,6 +346,15 @@
 #define IDC_SCHEDULE_NEW 1084
 #define IDC_SCHEDULE_EDIT 1189
 #define IDC_SCHEDULE_DELETE 1190
+
+// ---- When to Run the Macro -----------------------------------------------------------------
+#define IDC_TRIGGER_ONCE 1280 // the four kinds, in this order
+#define IDC_TRIGGER_DAILY 1281
+#define IDC_TRIGGER_WEEKLY 1282
+#define IDC_TRIGGER_LOGON 1283
+#define IDC_TRIGGER_DATE 1284
+#define IDC_TRIGGER_TIME 1285
+#define IDC_TRIGGER_WEEKDAY 1286
 
 // ---- Preferences "Program" ----------------------------------------------------------------
 #define IDC_ACTIVATION_HOTKEY 1005

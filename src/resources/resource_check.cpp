@@ -50,6 +50,7 @@ void CheckDialogs() {
                    IDD_NEW_HOTKEY,
                    IDD_PASSWORD,
                    IDD_SCHEDULE,
+                   IDD_SCHEDULE_TRIGGER,
                    IDD_PROGRESS,
                    IDD_PAUSE_WINDOW,
                    IDD_ENTER_DATA,

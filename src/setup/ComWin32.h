@@ -1,9 +1,12 @@
-// COM for setup: the apartment of the user-interface thread and owned interface pointers.
+// COM for setup: the apartment of the user-interface thread; owned interface pointers are the
+// platform's (system/ComWin32.h).
 #pragma once
 
 #include <windows.h>
 
 #include <objbase.h>
+
+#include "system/ComWin32.h"
 
 namespace tessaly::setup {
 
@@ -26,45 +29,6 @@ class ComApartment {
 
   private:
     HRESULT result_;
-};
-
-// An interface pointer that is released when it goes out of scope.
-template <typename Interface> class ComPointer {
-  public:
-    ComPointer() = default;
-    ~ComPointer() { Reset(); }
-    ComPointer(const ComPointer&) = delete;
-    ComPointer& operator=(const ComPointer&) = delete;
-    ComPointer(ComPointer&& other) noexcept : pointer_(other.pointer_) { other.pointer_ = nullptr; }
-    ComPointer& operator=(ComPointer&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            pointer_ = other.pointer_;
-            other.pointer_ = nullptr;
-        }
-        return *this;
-    }
-
-    Interface* Get() const { return pointer_; }
-    Interface* operator->() const { return pointer_; }
-    explicit operator bool() const { return pointer_ != nullptr; }
-
-    // Where a function that hands out an interface stores it; the old one is released first.
-    Interface** Put() {
-        Reset();
-        return &pointer_;
-    }
-    void** PutVoid() { return reinterpret_cast<void**>(Put()); }
-
-    void Reset() {
-        if (pointer_ != nullptr) {
-            pointer_->Release();
-            pointer_ = nullptr;
-        }
-    }
-
-  private:
-    Interface* pointer_ = nullptr;
 };
 
 } // namespace tessaly::setup

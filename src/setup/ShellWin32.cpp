@@ -35,41 +35,6 @@ void NotifyFolder(LONG event, const std::string& folder) {
     ::SHChangeNotify(event, SHCNF_PATHW | SHCNF_FLUSH, wide.c_str(), nullptr);
 }
 
-// A BSTR owned for the length of a call.
-class OwnedBstr {
-  public:
-    explicit OwnedBstr(const std::wstring& text) : text_(::SysAllocString(text.c_str())) {}
-    ~OwnedBstr() { ::SysFreeString(text_); }
-    OwnedBstr(const OwnedBstr&) = delete;
-    OwnedBstr& operator=(const OwnedBstr&) = delete;
-    BSTR Get() const { return text_; }
-
-  private:
-    BSTR text_;
-};
-
-// A VARIANT cleared when it goes out of scope.
-class OwnedVariant {
-  public:
-    OwnedVariant() { ::VariantInit(&value_); }
-    explicit OwnedVariant(const std::wstring& text) : OwnedVariant() {
-        value_.vt = VT_BSTR;
-        value_.bstrVal = ::SysAllocString(text.c_str());
-    }
-    explicit OwnedVariant(int number) : OwnedVariant() {
-        value_.vt = VT_I4;
-        value_.lVal = number;
-    }
-    ~OwnedVariant() { ::VariantClear(&value_); }
-    OwnedVariant(const OwnedVariant&) = delete;
-    OwnedVariant& operator=(const OwnedVariant&) = delete;
-    VARIANT* Get() { return &value_; }
-    const VARIANT& Value() const { return value_; }
-
-  private:
-    VARIANT value_;
-};
-
 // The shell's own automation object of the desktop window that Explorer shows: desktop window →
 // its browser → its active view → the view's automation object → the shell's application object.
 ComPointer<IShellDispatch2> DesktopShellDispatch() {

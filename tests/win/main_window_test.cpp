@@ -5,15 +5,18 @@
 #include "keyboard_support.h"
 #include "mainwnd/MainDlgWin32.h"
 #include "mainwnd/ShellIntegrationWin32.h"
+#include "mainwnd/TaskSchedulerWin32.h"
 #include "modal_script_support.h"
 #include "playback/ExportedExecutable.h"
 #include "resources/resource.h"
 #include "scheduler_test_support.h"
 #include "shell_link_support.h"
 #include "store/MacroFile.h"
+#include "system/ComWin32.h"
 #include "system/CommandLine.h"
 #include "system/ProgramPathsWin32.h"
 #include "system/SettingsRegistryWin32.h"
+#include "system/WideTextWin32.h"
 #include "triggers/HotKeys.h"
 #include "ui/DialogWin32.h"
 #include "ui/ShowOnceWin32.h"
@@ -42,6 +45,8 @@ using test::KeystrokeRow;
 using test::ProgramRow;
 
 constexpr char kTestSettingsKey[] = "Software\\Ondrevo\\TessalyMainWindowTest";
+// The Task Scheduler folder of the tests' tasks, never the program's own.
+constexpr wchar_t kTestTaskFolder[] = L"\\Tessaly Main Window Test";
 
 // What a message box said, answered with `button` from inside its modal loop.
 struct BoxAnswer {
@@ -90,6 +95,7 @@ class MainWindow : public ::testing::Test {
         start.programFolder = folder_;
         start.helpFolder = folder_ + "help\\";
         start.settingsKeyPath = kTestSettingsKey;
+        start.taskFolder = taskFolder_;
         window_ = std::make_unique<CMainDlg>(std::move(start));
         EXPECT_TRUE(window_->Create(nullptr));
         return *window_;
@@ -156,6 +162,7 @@ class MainWindow : public ::testing::Test {
     }
 
     std::string folder_;
+    std::wstring taskFolder_ = kTestTaskFolder;
     RunningInstance instance_;
     std::unique_ptr<CMainDlg> window_;
 };
@@ -448,7 +455,9 @@ TEST_F(MainWindow, SecureViewShowsSecureTriggersOnlyForTheRightPassword) {
     EXPECT_EQ(Cell(0, 0), "");
 }
 
-TEST_F(MainWindow, ScheduleWithoutTheSchedulerOffersItsWebSite) {
+// Without the sibling scheduler and without the Task Scheduler, the sibling's web site is offered.
+TEST_F(MainWindow, ScheduleWithoutAnySchedulerOffersTheSiblingsWebSite) {
+    taskFolder_.clear();
     Open(WriteMacros("schedule.tsy", {KeystrokeRow("Ctrl + F5", "Nightly")}));
     Select(0);
     const BoxAnswer offer = Answering("Tessaly", IDNO, [&] { Command(IDC_SCHEDULE); });
@@ -733,6 +742,88 @@ TEST_F(MainWindow, ScheduleCreatesAnEntryAndDeleteRemovesIt) {
         EXPECT_EQ(scheduler.calls[2].id, 1);
         EXPECT_EQ(scheduler.calls[2].arguments, (std::vector<std::string>{"number:7"}));
     }
+    ::CoUninitialize();
+}
+
+// The test's tasks folder as the Task Scheduler shows it: task name and description. Wine's Task
+// Scheduler cannot list a folder, so the names of the first few ids are asked for. With `remove`
+// the tasks and the folder are removed after.
+std::map<std::string, std::string> ProgramTasks(bool remove = false) {
+    std::map<std::string, std::string> found;
+    ComPointer<ITaskService> service;
+    ComPointer<ITaskFolder> folder;
+    OwnedVariant local;
+    const OwnedBstr path(kTestTaskFolder);
+    if (FAILED(::CoCreateInstance(CLSID_TaskScheduler, nullptr, CLSCTX_INPROC_SERVER,
+                                  IID_ITaskService, service.PutVoid())) ||
+        FAILED(service->Connect(local.Value(), local.Value(), local.Value(), local.Value())) ||
+        FAILED(service->GetFolder(path.Get(), folder.Put()))) {
+        return found;
+    }
+    for (long id = 1; id <= 5; ++id) {
+        ComPointer<IRegisteredTask> task;
+        ComPointer<ITaskDefinition> definition;
+        ComPointer<IRegistrationInfo> info;
+        OwnedBstr description;
+        const OwnedBstr name(WideFromUtf8(TaskName(id)));
+        if (SUCCEEDED(folder->GetTask(name.Get(), task.Put())) &&
+            SUCCEEDED(task->get_Definition(definition.Put())) &&
+            SUCCEEDED(definition->get_RegistrationInfo(info.Put())) &&
+            SUCCEEDED(info->get_Description(description.Put()))) {
+            found[TaskName(id)] = Utf8FromWide(description.Text());
+        }
+        if (remove) {
+            folder->DeleteTask(name.Get(), 0);
+        }
+    }
+    ComPointer<ITaskFolder> root;
+    const OwnedBstr rootPath(L"\\");
+    const OwnedBstr folderName(std::wstring(kTestTaskFolder).substr(1));
+    if (remove && SUCCEEDED(service->GetFolder(rootPath.Get(), root.Put()))) {
+        root->DeleteFolder(folderName.Get(), 0);
+    }
+    return found;
+}
+
+// Without the sibling scheduler the macro becomes a task of the Task Scheduler: Schedule asks
+// when it runs and makes the task, the chooser's Delete removes it, and so does deleting the
+// macro.
+TEST_F(MainWindow, WithoutTheSiblingSchedulerTheMacroBecomesATask) {
+    ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    ASSERT_TRUE(ProgramTasks(true).empty());
+    const std::string file = WriteMacros("tasks.tsy", {KeystrokeRow("Ctrl + F5", "Nightly")});
+    const auto scheduleAt = [](int hour) {
+        return [hour](HWND dialog) {
+            ::SetDlgItemTextA(dialog, IDC_TRIGGER_TIME, (std::to_string(hour) + ":15").c_str());
+            test::Press(dialog, IDOK);
+        };
+    };
+    Open(file);
+    Select(0);
+    test::ModalScript first;
+    first.Then("When to Run the Macro", scheduleAt(6));
+    first.Run([&] { Command(IDC_SCHEDULE); });
+    EXPECT_TRUE(first.Finished());
+    Command(ID_FILE_SAVE);
+    MacroCollection saved;
+    ASSERT_EQ(LoadMacroFile(file, saved).status, LoadStatus::Loaded);
+    const long id = saved.Row(0).record.scheduleId;
+    EXPECT_NE(id, 0);
+    EXPECT_EQ(ProgramTasks(), (std::map<std::string, std::string>{{TaskName(id), "Nightly"}}));
+
+    test::ModalScript removal;
+    removal.Then("Schedule a Macro", [](HWND dialog) { test::Press(dialog, IDC_SCHEDULE_DELETE); });
+    removal.Run([&] { Command(IDC_SCHEDULE); });
+    EXPECT_TRUE(removal.Finished());
+    EXPECT_TRUE(ProgramTasks().empty());
+
+    test::ModalScript again;
+    again.Then("When to Run the Macro", scheduleAt(7));
+    again.Run([&] { Command(IDC_SCHEDULE); });
+    EXPECT_EQ(ProgramTasks().size(), 1u);
+    Answering("Question", IDYES, [&] { Command(IDC_DELETE); });
+    EXPECT_TRUE(ProgramTasks(true).empty());
+    window_.reset();
     ::CoUninitialize();
 }
 

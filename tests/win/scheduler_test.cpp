@@ -20,15 +20,15 @@ TEST(Scheduler, CallsEachMethodByItsIdWithItsArgumentsInOrder) {
         fake.AddRef();
 
         fake.answer = Answer(VT_I4, 42);
-        EXPECT_EQ(scheduler.CreateEntry(R"(C:\Tessaly\tessaly.exe)", R"( -r"Ctrl + F5" "m.tsy")",
-                                        "Morning mail"),
+        EXPECT_EQ(scheduler.Create(
+                      {R"(C:\Tessaly\tessaly.exe)", R"( -r"Ctrl + F5" "m.tsy")", "Morning mail"}),
                   42);
         fake.answer = Answer(VT_BOOL, 1);
-        EXPECT_TRUE(scheduler.UpdateEntry("p.exe", "args", 42, "New text", true));
-        EXPECT_TRUE(scheduler.EntryExists(42));
+        EXPECT_TRUE(scheduler.Update(42, {"p.exe", "args", "New text"}, true));
+        EXPECT_TRUE(scheduler.Exists(42));
         fake.answer = Answer(VT_BOOL, 0);
-        EXPECT_FALSE(scheduler.EntryExists(7));
-        scheduler.DeleteEntry(42);
+        EXPECT_FALSE(scheduler.Exists(7));
+        scheduler.Delete(42);
     }
     ASSERT_EQ(fake.calls.size(), 5u);
     EXPECT_EQ(fake.calls[0].id, 2);
@@ -57,14 +57,14 @@ TEST(Scheduler, AnswersOfAnotherTypeAreConvertedAndNonsenseCountsAsNothing) {
     CScheduler scheduler(&fake);
     fake.answer = Answer(VT_I2, 0);
     fake.answer.iVal = 9;
-    EXPECT_EQ(scheduler.CreateEntry("p", "a", "d"), 9);
+    EXPECT_EQ(scheduler.Create({"p", "a", "d"}), 9);
     fake.answer = Answer(VT_I4, 1);
-    EXPECT_TRUE(scheduler.EntryExists(9));
+    EXPECT_TRUE(scheduler.Exists(9));
     ::VariantInit(&fake.answer);
     fake.answer.vt = VT_DISPATCH;
     fake.answer.pdispVal = nullptr;
-    EXPECT_EQ(scheduler.CreateEntry("p", "a", "d"), 0);
-    EXPECT_FALSE(scheduler.EntryExists(9));
+    EXPECT_EQ(scheduler.Create({"p", "a", "d"}), 0);
+    EXPECT_FALSE(scheduler.Exists(9));
 }
 
 } // namespace
