@@ -48,7 +48,7 @@ TEST(KeyInput, CarriesScanCodeAndExtendedFlag) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << c.key << " release " << c.release);
-        const INPUT input = KeyInput(c.key, c.release, c.hint);
+        const INPUT input = KeyInput(c.key, ScanCodeOf(c.key), c.release, c.hint);
         EXPECT_EQ(input.type, static_cast<DWORD>(INPUT_KEYBOARD));
         EXPECT_EQ(input.ki.wVk, c.key);
         EXPECT_EQ(input.ki.wScan, ::MapVirtualKeyA(c.key, MAPVK_VK_TO_VSC));

@@ -75,11 +75,15 @@ VirtualDesk VirtualDesk::Current() {
             ::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
-INPUT KeyInput(UINT virtualKey, bool release, int32_t extendedHint) {
+WORD ScanCodeOf(UINT virtualKey) {
+    return static_cast<WORD>(::MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
+}
+
+INPUT KeyInput(UINT virtualKey, WORD scanCode, bool release, int32_t extendedHint) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = static_cast<WORD>(virtualKey);
-    input.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
+    input.ki.wScan = scanCode;
     if ((extendedHint & kExtendedBit) != 0 || IsExtendedOnlyKey(virtualKey)) {
         input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
     }
