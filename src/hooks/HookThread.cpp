@@ -12,6 +12,8 @@ namespace {
 // Thread messages of the hook thread.
 constexpr UINT kProbe = WM_APP + 1;
 constexpr UINT kReinstall = WM_APP + 2;
+// wParam 1 removes the hooks, 0 sets them again.
+constexpr UINT kSuspend = WM_APP + 3;
 
 using DesktopHandle = std::unique_ptr<std::remove_pointer_t<HDESK>, decltype(&::CloseDesktop)>;
 
@@ -80,12 +82,14 @@ HHOOK SetLowLevelHook(int kind, HOOKPROC procedure) {
 
 HookThread::HookThread()
     : stopWatching_(::CreateEventA(nullptr, TRUE, FALSE, nullptr)),
-      answered_(::CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
+      answered_(::CreateEventA(nullptr, FALSE, FALSE, nullptr)),
+      resumed_(::CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
 
 HookThread::~HookThread() {
     Stop();
     ::CloseHandle(stopWatching_);
     ::CloseHandle(answered_);
+    ::CloseHandle(resumed_);
 }
 
 bool HookThread::Start(std::vector<Hook> hooks, HookWatch watch, std::function<void()> inputLost) {
@@ -119,10 +123,13 @@ void HookThread::Run(std::vector<Hook> hooks, std::promise<DWORD>& started) {
     }
     installs_ = 1;
     started.set_value(::GetCurrentThreadId());
+    bool suspended = false;
     while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
         if (msg.hwnd == nullptr && msg.message == kProbe) {
             ::SetEvent(answered_);
-        } else if (msg.hwnd == nullptr && msg.message == kReinstall) {
+        } else if (msg.hwnd == nullptr && msg.message == kSuspend) {
+            ApplySuspension(msg.wParam != 0, hooks, handles, suspended);
+        } else if (msg.hwnd == nullptr && msg.message == kReinstall && !suspended) {
             // A failed attempt keeps the hooks held, though Windows may have dropped them: the
             // watchdog reports the loss, and the next late answer tries again.
             if (SetAll(hooks, watch_, handles)) {
@@ -136,6 +143,41 @@ void HookThread::Run(std::vector<Hook> hooks, std::promise<DWORD>& started) {
         }
     }
     UnhookAll(handles);
+}
+
+void HookThread::ApplySuspension(bool suspend, const std::vector<Hook>& hooks,
+                                 std::vector<HHOOK>& handles, bool& suspended) {
+    MSG next;
+    // A suspension ended before it began, as around the program's own keys, changes nothing.
+    const bool endsAtOnce = suspend &&
+                            ::PeekMessageA(&next, nullptr, kSuspend, kSuspend, PM_NOREMOVE) &&
+                            next.wParam == 0;
+    if (suspend && !suspended && !endsAtOnce) {
+        UnhookAll(handles);
+        suspended = true;
+    } else if (!suspend && suspended) {
+        // A refusal is reported as a failed re-installation would be.
+        if (SetAll(hooks, watch_, handles)) {
+            suspended = false;
+        } else {
+            reinstallFailed_ = true;
+        }
+    }
+    if (!suspend) {
+        ::SetEvent(resumed_);
+    }
+}
+
+void HookThread::Suspend(bool suspended) {
+    if (threadId_ == 0) {
+        return;
+    }
+    ::ResetEvent(resumed_);
+    ::PostThreadMessageA(threadId_, kSuspend, suspended ? 1 : 0, 0);
+    if (!suspended) {
+        // Bounded like the watchdog's wait: a stalled hook thread is the watchdog's to report.
+        ::WaitForSingleObject(resumed_, watch_.lateAfterMs);
+    }
 }
 
 bool HookThread::InputLost() const {

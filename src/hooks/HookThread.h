@@ -59,6 +59,10 @@ class HookThread {
     bool Start(std::vector<Hook> hooks, HookWatch watch = {}, std::function<void()> inputLost = {});
     // Removes the hooks and ends the thread; no callback runs after it returns.
     void Stop();
+    // While suspended the hooks are removed, not just ignored: every key and mouse event waits
+    // for the answer of each low-level hook, played input too. Suspending returns at once; the
+    // end of a suspension returns once the hooks are set again.
+    void Suspend(bool suspended);
     bool Running() const { return thread_.joinable(); }
     // How many times the hooks have been set since the start: 1, plus one per re-installation
     // that succeeded.
@@ -67,6 +71,9 @@ class HookThread {
   private:
     // The hook thread; `started` gets its id once the hooks are set, or 0.
     void Run(std::vector<Hook> hooks, std::promise<DWORD>& started);
+    // On the hook thread: removes or sets the hooks as `suspend` asks.
+    void ApplySuspension(bool suspend, const std::vector<Hook>& hooks, std::vector<HHOOK>& handles,
+                         bool& suspended);
     void WatchOver(std::function<void()> inputLost);
     bool InputLost() const;
 
@@ -76,6 +83,7 @@ class HookThread {
     DWORD threadId_ = 0;
     HANDLE stopWatching_;
     HANDLE answered_;
+    HANDLE resumed_;
     std::atomic<int> installs_{0};
     std::atomic<bool> reinstallFailed_{false};
 };

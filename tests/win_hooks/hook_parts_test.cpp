@@ -48,7 +48,7 @@ TEST(KeyInput, CarriesScanCodeAndExtendedFlag) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << c.key << " release " << c.release);
-        const INPUT input = KeyInput(c.key, c.release, c.hint);
+        const INPUT input = KeyInput(c.key, ScanCodeOf(c.key), c.release, c.hint);
         EXPECT_EQ(input.type, static_cast<DWORD>(INPUT_KEYBOARD));
         EXPECT_EQ(input.ki.wVk, c.key);
         EXPECT_EQ(input.ki.wScan, ::MapVirtualKeyA(c.key, MAPVK_VK_TO_VSC));
@@ -61,14 +61,14 @@ TEST(KeyInput, CarriesScanCodeAndExtendedFlag) {
 // The packet key carries a character, typed as itself; any other key goes as that key.
 TEST(KeyEventInput, ThePacketKeyTypesItsCharacter) {
     for (const bool release : {false, true}) {
-        const INPUT typed = KeyEventInput(kPacketKey, 0x20AC, release);
+        const INPUT typed = KeyEventInput(kPacketKey, 0x20AC, 0, release);
         EXPECT_EQ(typed.type, static_cast<DWORD>(INPUT_KEYBOARD));
         EXPECT_EQ(typed.ki.wVk, 0);
         EXPECT_EQ(typed.ki.wScan, 0x20AC);
         EXPECT_EQ(typed.ki.dwFlags,
                   static_cast<DWORD>(KEYEVENTF_UNICODE | (release ? KEYEVENTF_KEYUP : 0)));
     }
-    const INPUT key = KeyEventInput(VK_DELETE, 0, true);
+    const INPUT key = KeyEventInput(VK_DELETE, 0, ScanCodeOf(VK_DELETE), true);
     EXPECT_EQ(key.ki.wVk, VK_DELETE);
     EXPECT_EQ(key.ki.dwFlags, static_cast<DWORD>(KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP));
 }

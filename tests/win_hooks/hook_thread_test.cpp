@@ -65,6 +65,34 @@ TEST(HookThread, SetsItsHooksAgainAfterBeingLateAndTheyStillWork) {
     EXPECT_FALSE(thread.Running());
 }
 
+// Suspended, the hook is gone rather than ignoring keys; its end sets it again before it returns,
+// so the very next key is seen. A suspension ended at once is no suspension, and the watchdog
+// does not set a suspended hook again.
+TEST(HookThread, ASuspendedHookSeesNoKeysAndSeesTheNextOneWhenResumed) {
+    HookThread thread;
+    calls = 0;
+    HookWatch watch{50, 200};
+    watch.inputOnDesktopOf = [](DWORD) { return true; };
+    ASSERT_TRUE(thread.Start({{WH_KEYBOARD_LL, &CountingProc}}, watch));
+    thread.Suspend(true);
+    thread.Suspend(false);
+    PressKey(VK_F15);
+    ASSERT_TRUE(WaitUntil([] { return calls == 1; })) << "a suspension ended at once lost a key";
+
+    thread.Suspend(true);
+    // Several watch intervals: a late answer would have set the hook again by now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    PressKey(VK_F16);
+    test::PumpFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(calls, 1) << "the suspended hook was called";
+
+    thread.Suspend(false);
+    PressKey(VK_F17);
+    EXPECT_TRUE(WaitUntil([] { return calls == 2; })) << "the resumed hook sees no keys";
+    EXPECT_EQ(thread.Installs(), 1) << "a resumption counts as no re-installation";
+    thread.Stop();
+}
+
 TEST(HookThread, TellsOnceWhenDroppedHooksCannotBeSetAgain) {
     std::atomic<bool> refuse{false};
     std::atomic<int> attempts{0};

@@ -77,11 +77,15 @@ VirtualDesk VirtualDesk::Current() {
             ::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
-INPUT KeyInput(UINT virtualKey, bool release, int32_t extendedHint) {
+WORD ScanCodeOf(UINT virtualKey) {
+    return static_cast<WORD>(::MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
+}
+
+INPUT KeyInput(UINT virtualKey, WORD scanCode, bool release, int32_t extendedHint) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = static_cast<WORD>(virtualKey);
-    input.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
+    input.ki.wScan = scanCode;
     if ((extendedHint & kExtendedBit) != 0 || IsExtendedOnlyKey(virtualKey)) {
         input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
     }
@@ -105,11 +109,11 @@ INPUT CharacterInput(wchar_t character, bool release) {
     return input;
 }
 
-INPUT KeyEventInput(int32_t paramL, int32_t paramH, bool release) {
+INPUT KeyEventInput(int32_t paramL, int32_t paramH, WORD scanCode, bool release) {
     if (paramL == kPacketKey) {
         return CharacterInput(static_cast<wchar_t>(paramH), release);
     }
-    return KeyInput(paramL & 0xFF, release, ExtendedHint(paramL, paramH));
+    return KeyInput(paramL & 0xFF, scanCode, release, ExtendedHint(paramL, paramH));
 }
 
 INPUT MouseInput(const VirtualDesk& desk, int x, int y, uint32_t message) {

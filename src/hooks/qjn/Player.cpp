@@ -6,6 +6,7 @@
 #include "language/EventRecord.h"
 
 #include <algorithm>
+#include <bitset>
 
 namespace tessaly::qjn {
 
@@ -21,6 +22,10 @@ bool IsInput(const HookEvent& event) {
     return kClassifier.IsKeyboardMsg(event.message) || kClassifier.IsMouseMsg(JournalForm(event));
 }
 
+UINT VirtualKeyOf(const HookEvent& event) {
+    return static_cast<UINT>(event.paramL & 0xFF);
+}
+
 } // namespace
 
 Player::Player(HookWatch watch)
@@ -31,20 +36,49 @@ Player::~Player() {
     ::CloseHandle(stopEvent_);
 }
 
-bool Player::Start(HWND mainWindow, const HookMacro& macro, int startIndex, HWND progressWindow) {
-    if (thread_.joinable()) {
-        if (running_) {
-            return false;
-        }
-        thread_.join();
+void CALLBACK Player::RunWork(PTP_CALLBACK_INSTANCE, void* player, PTP_WORK) {
+    static_cast<Player*>(player)->Run();
+}
+
+bool Player::HasThread() {
+    if (work_ != nullptr) {
+        return true;
     }
+    pool_.reset(::CreateThreadpool(nullptr));
+    if (pool_ == nullptr || !::SetThreadpoolThreadMinimum(pool_.get(), 1)) {
+        return false;
+    }
+    ::SetThreadpoolThreadMaximum(pool_.get(), 1);
+    TP_CALLBACK_ENVIRON environment;
+    ::InitializeThreadpoolEnvironment(&environment);
+    ::SetThreadpoolCallbackPool(&environment, pool_.get());
+    work_.reset(::CreateThreadpoolWork(&RunWork, this, &environment));
+    ::DestroyThreadpoolEnvironment(&environment);
+    return work_ != nullptr;
+}
+
+bool Player::Start(HWND mainWindow, const HookMacro& macro, int startIndex, HWND progressWindow) {
+    if (running_ || !HasThread()) {
+        return false;
+    }
+    // The end of the last playback, which tells it is over a moment before it returns.
+    ::WaitForThreadpoolWorkCallbacks(work_.get(), FALSE);
     events_.clear();
     for (uint32_t i = 0; i < macro.count; ++i) {
         const HookEvent& source = macro.events[i];
         events_.push_back({source, source.payload != nullptr ? source.payload : ""});
     }
+    std::bitset<256> known;
     for (Event& event : events_) {
         event.record.payload = event.payload.c_str();
+        // Asked here, on the caller's thread, so that the first key is not held up on the
+        // player's (see ScanCodeOf); once per key, so that a long macro holds up the caller no
+        // longer than a short one.
+        const UINT key = VirtualKeyOf(event.record);
+        if (kClassifier.IsKeyboardMsg(event.record.message) && !known.test(key)) {
+            known.set(key);
+            scanCodes_[key] = ScanCodeOf(key);
+        }
     }
     speed_ = macro.speed;
     startIndex_ = startIndex < 0 ? 0 : static_cast<size_t>(startIndex);
@@ -54,14 +88,14 @@ bool Player::Start(HWND mainWindow, const HookMacro& macro, int startIndex, HWND
     cancelled_ = false;
     ::ResetEvent(stopEvent_);
     running_ = true;
-    thread_ = std::thread([this] { Run(); });
+    ::SubmitThreadpoolWork(work_.get());
     return true;
 }
 
 void Player::Stop() {
     ::SetEvent(stopEvent_);
-    if (thread_.joinable()) {
-        thread_.join();
+    if (work_ != nullptr) {
+        ::WaitForThreadpoolWorkCallbacks(work_.get(), FALSE);
     }
 }
 
@@ -145,7 +179,8 @@ bool Player::Play(const Event& item) {
         const bool press = event.message == WM_KEYDOWN || event.message == WM_SYSKEYDOWN;
         const bool release = event.message == WM_KEYUP || event.message == WM_SYSKEYUP;
         if (press || release) {
-            SendMarked({KeyEventInput(event.paramL, event.paramH, release)});
+            const UINT key = VirtualKeyOf(event);
+            SendMarked({KeyEventInput(event.paramL, event.paramH, scanCodes_[key], release)});
         }
         return true;
     }

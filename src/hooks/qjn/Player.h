@@ -4,10 +4,12 @@
 #include "../HookApi.h"
 #include "../HookThread.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
-#include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace tessaly::qjn {
@@ -34,6 +36,9 @@ class Player {
         std::string payload;
     };
 
+    static void CALLBACK RunWork(PTP_CALLBACK_INSTANCE instance, void* player, PTP_WORK work);
+    // The playback thread, made at the first start; false when it cannot be made.
+    bool HasThread();
     void Run();
     // Posts the one stopped message of this playback.
     void Finish(uint32_t kind, size_t index);
@@ -45,6 +50,8 @@ class Player {
     void PostProgress(size_t index, int& lastPosition) const;
 
     std::vector<Event> events_;
+    // The scan code of each virtual key the macro presses or releases.
+    std::array<WORD, 256> scanCodes_{};
     uint32_t speed_ = 0;
     size_t startIndex_ = 0;
     HWND mainWindow_ = nullptr;
@@ -55,7 +62,20 @@ class Player {
     bool cancelled_ = false;
     HANDLE stopEvent_;
     std::atomic<bool> running_{false};
-    std::thread thread_;
+
+    struct PoolCloser {
+        void operator()(PTP_POOL pool) const { ::CloseThreadpool(pool); }
+    };
+    struct WorkCloser {
+        void operator()(PTP_WORK work) const { ::CloseThreadpoolWork(work); }
+    };
+    // The playbacks run one after another on the one thread of a pool of the player's own, which
+    // stays between them: a thread started for each playback would hold up its first key by the
+    // time a new thread takes to start. The pool's thread does not run this library's code
+    // between playbacks, so the library unloads without waiting for that thread to end.
+    // Declared in this order so that the work is closed before its pool.
+    std::unique_ptr<std::remove_pointer_t<PTP_POOL>, PoolCloser> pool_;
+    std::unique_ptr<std::remove_pointer_t<PTP_WORK>, WorkCloser> work_;
 };
 
 } // namespace tessaly::qjn

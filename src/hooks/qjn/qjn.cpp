@@ -65,7 +65,8 @@ int IsMouseMsg(const HookEvent* event, int) {
 }
 
 void PostVKey(UINT virtualKey, int release) {
-    tessaly::qjn::SendMarked({tessaly::qjn::KeyInput(virtualKey, release != 0, 0)});
+    using namespace tessaly::qjn;
+    SendMarked({KeyInput(virtualKey, ScanCodeOf(virtualKey), release != 0, 0)});
 }
 
 } // extern "C"

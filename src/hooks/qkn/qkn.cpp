@@ -53,7 +53,9 @@ void UnhookKeyboardHook(void) {
 }
 
 void EnableKeyboardHook(int enable) {
-    tessaly::Reports().enabled = enable != 0;
+    tessaly::KeyReports& reports = tessaly::Reports();
+    reports.enabled = enable != 0;
+    reports.thread.Suspend(enable == 0);
 }
 
 } // extern "C"

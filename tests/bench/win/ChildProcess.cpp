@@ -1,6 +1,7 @@
 #include "ChildProcess.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tessaly {
 
@@ -104,6 +105,43 @@ bool ChildProcess::Close(HWND window) const {
 bool FileExists(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::string TempPath(const std::string& name) {
+    char folder[MAX_PATH] = {};
+    ::GetTempPathA(MAX_PATH, folder);
+    return std::string(folder) + "tessaly_bench_" + std::to_string(::GetCurrentProcessId()) + "_" +
+           name;
+}
+
+bool BringForward(HWND window) {
+    ::SetForegroundWindow(window);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (::GetForegroundWindow() != window) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        ::Sleep(10);
+    }
+    return true;
+}
+
+void SkipIntroduction() {
+    char appData[MAX_PATH] = {};
+    const DWORD length = ::GetEnvironmentVariableA("APPDATA", appData, sizeof appData);
+    if (length == 0 || length >= sizeof appData) {
+        return;
+    }
+    const std::string folder = std::string(appData) + "\\Tessaly";
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    ::WritePrivateProfileStringA("Settings", "IntroMsg", "0", (folder + "\\tessaly.INI").c_str());
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+    const auto rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(values.size())));
+    const auto at = values.begin() + static_cast<std::ptrdiff_t>(std::max<size_t>(rank, 1) - 1);
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
 }
 
 } // namespace tessaly

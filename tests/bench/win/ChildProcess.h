@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessaly {
 
@@ -46,5 +47,26 @@ class ChildProcess {
 
 // Whether a file exists at `path`.
 bool FileExists(const std::string& path);
+
+// A path in the temporary folder for `name`, of this benchmark process alone.
+std::string TempPath(const std::string& name);
+
+// A file deleted when the object goes.
+struct TempFile {
+    std::string path;
+    ~TempFile() { ::DeleteFileA(path.c_str()); }
+};
+
+// Brings another process's window to the front and waits until it is there, since the
+// activation completes in that process; false when the patience runs out first.
+bool BringForward(HWND window);
+
+// The introduction box shows at a user's first start of tessaly.exe only, and stops the start
+// inside the main window's initialisation until it is answered: the starts measured are the
+// later ones.
+void SkipIntroduction();
+
+// The value below which a share `fraction` of `values` lies (nearest rank); `values` not empty.
+double Percentile(std::vector<double> values, double fraction);
 
 } // namespace tessaly

@@ -90,31 +90,6 @@ double Seconds(std::chrono::steady_clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
 
-std::string TempPath(const std::string& name) {
-    char folder[MAX_PATH] = {};
-    ::GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + "tessaly_bench_" + std::to_string(::GetCurrentProcessId()) + "_" +
-           name;
-}
-
-struct TempFile {
-    std::string path;
-    ~TempFile() { ::DeleteFileA(path.c_str()); }
-};
-
-// Activation of another process's window completes in that process, so it is awaited.
-bool BringForward(HWND window) {
-    ::SetForegroundWindow(window);
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (::GetForegroundWindow() != window) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        ::Sleep(10);
-    }
-    return true;
-}
-
 // A key message as the target's log shows it, with the message time in milliseconds.
 struct LoggedKey {
     UINT message;
@@ -320,14 +295,6 @@ void BM_Playback_Baseline(benchmark::State& state) {
         [] { return true; }, [](const std::vector<LoggedKey>&) {});
 }
 BENCHMARK(BM_Playback_Baseline)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// The value below which a share `fraction` of `values` lies (nearest rank); `values` not empty.
-double Percentile(std::vector<double> values, double fraction) {
-    const auto rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(values.size())));
-    const auto at = values.begin() + static_cast<std::ptrdiff_t>(std::max<size_t>(rank, 1) - 1);
-    std::nth_element(values.begin(), at, values.end());
-    return *at;
-}
 
 // Speed 0: the target should see the recorded gaps between keys. Each gap between two keys the
 // target received is compared with the recorded gap between them; the counters are the median

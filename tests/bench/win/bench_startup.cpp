@@ -22,19 +22,6 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The introduction box shows at a user's first start only, and stops the start inside the main
-// window's initialisation until it is answered: the starts measured are the later ones.
-void SkipIntroduction() {
-    char appData[MAX_PATH] = {};
-    const DWORD length = ::GetEnvironmentVariableA("APPDATA", appData, sizeof appData);
-    if (length == 0 || length >= sizeof appData) {
-        return;
-    }
-    const std::string folder = std::string(appData) + "\\Tessaly";
-    ::CreateDirectoryA(folder.c_str(), nullptr);
-    ::WritePrivateProfileStringA("Settings", "IntroMsg", "0", (folder + "\\tessaly.INI").c_str());
-}
-
 // The program's window once it shows; null (and the benchmark skipped) when it shows none.
 HWND WaitForWindow(benchmark::State& state, ChildProcess& child, const std::string& program,
                    std::string_view titleEnd) {
