@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -44,8 +45,17 @@ void CheckCompiledEvent(const MacroEvent& event) {
             "a command text holds no angle bracket");
     if (IsKey(m.message)) {
         Require(m.paramL >= 0 && m.paramL <= 255, "a key event carries a virtual key");
+        if (m.paramL == kPacketKey) {
+            // A character typed as itself: one that macro text can hold, and no control.
+            const std::optional<char> byte =
+                Services().keys.ByteOfCharacter(static_cast<char16_t>(m.paramH));
+            Require(m.paramH >= 0x20 && m.paramH <= 0xFFFF && byte.has_value(),
+                    "the packet key carries a character of macro text");
+            return;
+        }
         const bool altDown = m.message == kSysKeyDown && m.paramL == 18;
-        Require(m.paramH == (altDown ? kAltDownParamH : 0), "only Alt's key-down has a paramH");
+        Require(m.paramH == (altDown ? kAltDownParamH : 0),
+                "only Alt's key-down and the packet key have a paramH");
         return;
     }
     if (IsMouse(m.message)) {
