@@ -1,3 +1,4 @@
+#include "key_names_support.h"
 #include "language/MacroText.h"
 
 #include <gtest/gtest.h>
@@ -204,21 +205,8 @@ TEST_F(Compiler, CompilesTextToKeyAndCommandEvents) {
 
 // A layout whose key "2" types "é" (scan code 3): there "é" is that key, while "ê", behind a dead
 // key, and "€" are typed as themselves.
-class AccentKeyNames : public KeyNames {
-  public:
-    unsigned VirtualKeyToScanCode(unsigned vk) const override {
-        return UsKeyNames().VirtualKeyToScanCode(vk);
-    }
-    unsigned ScanCodeToVirtualKey(unsigned sc) const override {
-        return UsKeyNames().ScanCodeToVirtualKey(sc);
-    }
-    std::string ScanCodeName(unsigned sc) const override {
-        return sc == 3 ? "\xE9" : UsKeyNames().ScanCodeName(sc);
-    }
-};
-
 TEST_F(Compiler, ALayoutKeyIsTypedByItsKeyAndOtherCharactersAsThemselves) {
-    const AccentKeyNames names;
+    const test::OneKeyRenamed names(3, "\xE9");
     const KeyVocabulary accentKeys(names);
     const LanguageServices accent{accentKeys, classifier};
     const std::pair<std::string_view, std::string_view> cases[] = {

@@ -1,3 +1,4 @@
+#include "key_names_support.h"
 #include "language/MacroText.h"
 
 #include <gtest/gtest.h>
@@ -69,22 +70,9 @@ TEST_F(Renderer, KeyToken) {
     }
 }
 
-// A layout that names Enter "Return", as some do.
-class ReturnKeyNames : public KeyNames {
-  public:
-    unsigned VirtualKeyToScanCode(unsigned vk) const override {
-        return UsKeyNames().VirtualKeyToScanCode(vk);
-    }
-    unsigned ScanCodeToVirtualKey(unsigned sc) const override {
-        return UsKeyNames().ScanCodeToVirtualKey(sc);
-    }
-    std::string ScanCodeName(unsigned sc) const override {
-        return sc == 0x1C ? "Return" : UsKeyNames().ScanCodeName(sc);
-    }
-};
-
 TEST_F(Renderer, EnterIsALineBreakWhateverTheKeyIsCalled) {
-    const ReturnKeyNames names;
+    // A layout that names Enter "Return", as some do.
+    const test::OneKeyRenamed names(0x1C, "Return");
     const KeyVocabulary returnKeys(names);
     ModifierStates states;
     EXPECT_EQ(RenderKeyEvent(returnKeys, EventMsg{kKeyDown, 13, 0, 0, 0}, states), "\r\n");
