@@ -104,7 +104,11 @@ ForegroundRights CPlaybackHost::ForegroundWindowRights() {
 }
 
 uint32_t CPlaybackHost::OwnIntegrityLevel() {
-    return IntegrityLevelOfThisProgram();
+    // A running program's rights do not change.
+    if (!ownIntegrityLevel_) {
+        ownIntegrityLevel_ = IntegrityLevelOfThisProgram();
+    }
+    return *ownIntegrityLevel_;
 }
 
 int64_t CPlaybackHost::ClockSeconds() {

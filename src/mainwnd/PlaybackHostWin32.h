@@ -12,6 +12,8 @@
 #include "../ui/ProgressDlgWin32.h"
 #include "TrayIconWin32.h"
 
+#include <optional>
+
 namespace tessaly {
 
 class CPlaybackHost final : public PlaybackEnvironment,
@@ -63,6 +65,7 @@ class CPlaybackHost final : public PlaybackEnvironment,
     CHookLibraries& hooks_;
     CTrayIcon& tray_;
     const Settings& settings_;
+    std::optional<uint32_t> ownIntegrityLevel_;
     CProgressDlg progress_;
     // The Email command's dialogue; the mailbox window while it is open.
     CMailWork mailWork_;

@@ -270,7 +270,6 @@ void CPlaybackEngine::InstallHook(std::optional<size_t> position) {
     if (!position) {
         PrepareRun(macro->events);
         ++playCount_;
-        WarnOfRefusedInput();
     }
     if (macro->showProgress) {
         if (!progressShown_) {
@@ -284,6 +283,11 @@ void CPlaybackEngine::InstallHook(std::optional<size_t> position) {
         playing_ = false;
         CleanUp();
         EndPlayback();
+        return;
+    }
+    // Asked once the hook plays, so that the question never delays the first key.
+    if (!position) {
+        WarnOfRefusedInput();
     }
 }
 

@@ -9,28 +9,15 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "ResourceCheck.h"
 #include "resource.h"
 
 namespace tessaly {
 namespace {
 
-int failures = 0;
-
-void Check(bool ok, const char* what, int id) {
-    if (ok) {
-        return;
-    }
-    std::printf("missing or broken: %s %d\n", what, id);
-    ++failures;
-}
-
-INT_PTR CALLBACK QuietDialogProc(HWND, UINT, WPARAM, LPARAM) {
-    return FALSE;
-}
-
-HINSTANCE Module() {
-    return ::GetModuleHandleA(nullptr);
-}
+using resource_check::Check;
+using resource_check::Module;
+using resource_check::QuietDialogProc;
 
 bool HasCommand(HMENU menu, UINT command) {
     return ::GetMenuState(menu, command, MF_BYCOMMAND) != static_cast<UINT>(-1);
@@ -224,10 +211,5 @@ int main() {
     tessaly::CheckImages();
     tessaly::CheckStringsAndVersion();
     tessaly::CheckCommonControls6();
-    if (tessaly::failures) {
-        std::printf("%d resource checks failed\n", tessaly::failures);
-        return 1;
-    }
-    std::printf("all resources load\n");
-    return 0;
+    return tessaly::resource_check::Report("resource");
 }

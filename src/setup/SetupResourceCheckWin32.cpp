@@ -1,6 +1,7 @@
 // Loads setup's resources back from this module and exits 0 only when every one is there and
 // usable: each dialog is created with its controls, captions and button texts, and the icon, the
 // bitmap, the string and the manifest load.
+#include "resources/ResourceCheck.h"
 #include "setup/SetupResource.h"
 
 #include <windows.h>
@@ -14,23 +15,9 @@
 
 namespace {
 
-int failures = 0;
-
-void Check(bool ok, const char* what, int id) {
-    if (ok) {
-        return;
-    }
-    std::printf("missing or broken: %s %d\n", what, id);
-    ++failures;
-}
-
-INT_PTR CALLBACK QuietDialogProc(HWND, UINT, WPARAM, LPARAM) {
-    return FALSE;
-}
-
-HINSTANCE Module() {
-    return ::GetModuleHandleA(nullptr);
-}
+using tessaly::resource_check::Check;
+using tessaly::resource_check::Module;
+using tessaly::resource_check::QuietDialogProc;
 
 std::string TextOf(HWND window) {
     char text[256] = {};
@@ -154,10 +141,5 @@ int main() {
     CheckDialogs();
     CheckPicturesAndText();
     CheckManifest();
-    if (failures) {
-        std::printf("%d setup resource checks failed\n", failures);
-        return 1;
-    }
-    std::printf("all setup resources load\n");
-    return 0;
+    return tessaly::resource_check::Report("setup resource");
 }

@@ -14,21 +14,10 @@ constexpr size_t kListBuffer = 1024;
 
 constexpr char kSkinsSection[] = "Skins";
 
-std::string_view Trimmed(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 // A decimal number as the C library's conversion reads one: blanks, a sign, the digits up to the
 // first other character; beyond the range of a 32-bit number it stays at the nearest end.
 std::uint32_t DecimalColour(std::string_view text) {
-    text = Trimmed(text);
+    text = TrimmedProfileBlanks(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         negative = text.front() == '-';
@@ -92,7 +81,7 @@ bool IsConfinedImagePath(std::string_view value) {
     while (start <= value.size()) {
         const size_t end = std::min(value.find_first_of("\\/", start), value.size());
         // Windows drops trailing dots from a step, so "..." climbs as ".." does.
-        const std::string_view step = Trimmed(value.substr(start, end - start));
+        const std::string_view step = TrimmedProfileBlanks(value.substr(start, end - start));
         if (step.size() >= 2 && step.find_first_not_of('.') == std::string_view::npos) {
             return false;
         }

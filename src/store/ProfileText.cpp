@@ -7,18 +7,6 @@
 namespace tessaly {
 namespace {
 
-// Blanks the profile functions drop around names and values.
-std::string_view Trimmed(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 std::string_view Unquoted(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front()) {
@@ -36,18 +24,29 @@ std::string InBuffer(std::string_view text, size_t bufferSize) {
 
 } // namespace
 
+std::string_view TrimmedProfileBlanks(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
 ProfileText::ProfileText(std::string_view text) {
     Section* current = nullptr;
     while (!text.empty()) {
         const size_t end = text.find('\n');
-        const std::string_view line = Trimmed(text.substr(0, end));
+        const std::string_view line = TrimmedProfileBlanks(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (line.empty() || line.front() == ';') {
             continue;
         }
         if (line.front() == '[') {
             const std::string_view name = line.substr(1, line.find(']') - 1);
-            current = &sections_.emplace_back(Section{std::string(Trimmed(name)), {}});
+            current = &sections_.emplace_back(Section{std::string(TrimmedProfileBlanks(name)), {}});
             continue;
         }
         // Lines before the first section belong to none.
@@ -59,8 +58,9 @@ ProfileText::ProfileText(std::string_view text) {
             current->entries.push_back({std::string(line), std::nullopt});
             continue;
         }
-        current->entries.push_back({std::string(Trimmed(line.substr(0, equals))),
-                                    std::string(Unquoted(Trimmed(line.substr(equals + 1))))});
+        current->entries.push_back(
+            {std::string(TrimmedProfileBlanks(line.substr(0, equals))),
+             std::string(Unquoted(TrimmedProfileBlanks(line.substr(equals + 1))))});
     }
 }
 

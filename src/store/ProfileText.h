@@ -11,6 +11,10 @@
 
 namespace tessaly {
 
+// `text` without the blanks (spaces, tabs, carriage returns) that the profile functions drop
+// around names and values.
+std::string_view TrimmedProfileBlanks(std::string_view text);
+
 // A profile file's text as the profile functions see it: sections and keys compared without
 // regard to capitals, blanks around names and values dropped, one pair of matching quotes around
 // a value dropped, the first of two equal keys winning.

@@ -58,6 +58,14 @@ std::string AnsiFromUtf8(std::string_view text) {
 
 std::wstring CharactersOutsideAnsi(std::wstring_view text) {
     std::wstring outside;
+    // The usual answer, nothing, comes from one conversion of the whole text.
+    BOOL anyLost = FALSE;
+    if (text.empty() ||
+        (::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(),
+                               static_cast<int>(text.size()), nullptr, 0, nullptr, &anyLost) > 0 &&
+         !anyLost)) {
+        return outside;
+    }
     for (size_t at = 0; at < text.size(); ++at) {
         // A surrogate pair is one character.
         const size_t length =
