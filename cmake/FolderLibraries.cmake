@@ -3,6 +3,9 @@
 # point one way; the build checks that every include of a folder stays within what it declares.
 
 set(TESSALY_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
+# The checks' stamps; made here, since not every generator makes the folders of a command's outputs.
+set(TESSALY_FOLDER_CHECKS ${CMAKE_BINARY_DIR}/folder-checks)
+file(MAKE_DIRECTORY ${TESSALY_FOLDER_CHECKS})
 
 # tessaly_declare_folder(folder [DEPENDS folder...])
 # Records what src/<folder>/ may use and checks its includes at build time: the target
@@ -24,7 +27,7 @@ function(tessaly_declare_folder folder)
 
     file(GLOB_RECURSE files CONFIGURE_DEPENDS ${TESSALY_SOURCE_ROOT}/${folder}/*.cpp
         ${TESSALY_SOURCE_ROOT}/${folder}/*.h)
-    set(stamp ${CMAKE_BINARY_DIR}/folder-checks/${folder}.stamp)
+    set(stamp ${TESSALY_FOLDER_CHECKS}/${folder}.stamp)
     add_custom_command(OUTPUT ${stamp}
         COMMAND ${CMAKE_COMMAND} -DSOURCE_ROOT=${TESSALY_SOURCE_ROOT} -DFOLDER=${folder}
             "-DALLOWED=${allowed}" "-DFILES=${files}" -DSTAMP=${stamp}

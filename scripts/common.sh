@@ -1,8 +1,8 @@
 # shellcheck shell=bash disable=SC2034 # sourced by the run and test commands, which use these
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build
-# The build machines have two cores shared by several people.
-jobs=2
+# Every core of the machine, or as many jobs as TESSALY_JOBS says.
+jobs=${TESSALY_JOBS:-$(nproc)}
 
 # Configures (or refreshes) one build tree under build/ with Ninja; later builds are incremental.
 configure_tree() {
@@ -23,38 +23,23 @@ fuzz_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE
     -DTESSALY_FUZZ=ON -DTESSALY_TESTS=OFF)
 bench_options=(-DCMAKE_BUILD_TYPE=Release -DTESSALY_BENCH=ON -DTESSALY_TESTS=OFF)
 
-# Starts Xvfb when there is no X display and exports DISPLAY for it. At exit the Wine servers of
-# the trees' prefixes end first, since their programs stay bound to the display, then Xvfb.
-xvfb_pid=
+# Starts Xvfb when there is no X display and exports DISPLAY for it. At exit the Wine server of
+# the prefix given ends first, since its programs stay bound to the display, then Xvfb.
+# shellcheck source=xvfb.sh
+source "$root/scripts/xvfb.sh"
+display_prefix=
 start_virtual_display() {
     if [[ -n ${DISPLAY:-} ]]; then
         return
     fi
-    local display_file=$build/xvfb.display
-    mkdir -p "$build"
-    rm -f "$display_file"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>"$build/xvfb.log" &
-    xvfb_pid=$!
+    display_prefix=$1
     trap stop_virtual_display EXIT
-    until [[ -s $display_file ]]; do
-        if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-            echo "Xvfb did not start:" >&2
-            cat "$build/xvfb.log" >&2
-            exit 1
-        fi
-        sleep 0.1
-    done
-    DISPLAY=:$(<"$display_file")
-    export DISPLAY
+    start_xvfb "$build/xvfb"
 }
 
 stop_virtual_display() {
-    local prefix
-    for prefix in "$build"/*/wineprefix; do
-        if [[ -d $prefix ]]; then
-            WINEPREFIX=$prefix /usr/lib/wine/wineserver64 --kill 2>/dev/null || true
-        fi
-    done
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
+    if [[ -d $display_prefix ]]; then
+        WINEPREFIX=$display_prefix /usr/lib/wine/wineserver64 --kill 2>/dev/null || true
+    fi
+    stop_xvfb
 }

@@ -23,7 +23,7 @@
 namespace tessaly {
 namespace {
 
-// The main window's timers beside the trigger arming's (2) and the playback's wait (6).
+// The main window's timers beside the trigger arming's (2 and 7) and the playback's wait (6).
 enum TimerId : UINT_PTR {
     kHandOffTimer = 1,
     kBlinkTimer = 3,
@@ -61,7 +61,7 @@ BOOL CMainDlg::OnInitDialog() {
     ReadSettings();
     files_.Load(start_.request.fileName ? FullPathOf(*start_.request.fileName)
                                         : settings_.lastFileName);
-    arming_.RegisterAlwaysOnKeys(settings_.macroStopHotKey, settings_.enableDisableHotKey);
+    arming_.HoldAlwaysOnKeys(settings_.macroStopHotKey, settings_.enableDisableHotKey);
     ::DeleteMenu(::GetMenu(Handle()), ID_MACRO_EXPORT, MF_BYCOMMAND);
     ::DrawMenuBar(Handle());
 
@@ -292,6 +292,14 @@ void CMainDlg::OnHotKey(int id) {
     }
 }
 
+// The tray icon is there whether the window shows or not; run mode has none, so there the keys
+// go unnamed.
+void CMainDlg::TellKeysGivenUp(const std::vector<std::string>& keys) {
+    if (!keys.empty()) {
+        tray_.ShowMessage(HotKeysGivenUpText(keys));
+    }
+}
+
 void CMainDlg::RunSelected() {
     const std::optional<size_t> row = macros_.SelectedMacro("Please select a macro to run");
     if (!row) {
@@ -472,6 +480,9 @@ bool CMainDlg::OnTimer(UINT_PTR id) {
             ::PostMessageW(Handle(), MSG_START_MACRO, *row, 0);
         }
         return true;
+    case CTriggerArming::kHotKeyRetryTimer:
+        TellKeysGivenUp(arming_.OnRetryTick());
+        return true;
     case kRunModeTimer:
         ::KillTimer(Handle(), kRunModeTimer);
         OnRunModeTimer();
@@ -528,6 +539,13 @@ bool CMainDlg::OnNotify(const NMHDR& header, LRESULT& /*result*/) {
 }
 
 bool CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& /*result*/) {
+    // A registered message has no constant to be a case of. A dialog gives its answer to a sent
+    // message through DWLP_MSGRESULT; the procedure's own TRUE only says it is handled.
+    if (holdsHotKeyMessage_ != 0 && message == holdsHotKeyMessage_) {
+        const PlatformHotKey asked{static_cast<unsigned>(wParam), static_cast<unsigned>(lParam)};
+        ::SetWindowLongPtrW(Handle(), DWLP_MSGRESULT, arming_.Holds(asked) ? 1 : 0);
+        return true;
+    }
     switch (message) {
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == IDM_ABOUTBOX) {
@@ -635,15 +653,12 @@ void CMainDlg::ApplyPreferences(Settings after, HWND shownOver) {
     after.lastFileName = settings_.lastFileName;
     settings_ = std::move(after);
     WriteAllSettings(settingsBackend_, protector_, start_.programFolder, settings_);
-    arming_.UnregisterAlwaysOnKeys();
-    std::vector<std::string> refused =
-        arming_.RegisterAlwaysOnKeys(settings_.macroStopHotKey, settings_.enableDisableHotKey);
+    arming_.HoldAlwaysOnKeys(settings_.macroStopHotKey, settings_.enableDisableHotKey);
+    // The activation key is held only in hot-key mode; it is tried now, while the user can still
+    // choose another.
     if (!arming_.KeyAvailable(settings_.activationHotKey)) {
-        refused.push_back(settings_.activationHotKey);
-    }
-    for (const std::string& key : refused) {
         ProgramMessageBox(shownOver,
-                          "The hot key " + key +
+                          "The hot key " + settings_.activationHotKey +
                               " is used by another program, so it will not work until that "
                               "program lets it go.  You can choose another one in "
                               "File..Preferences..Program.",
@@ -679,7 +694,7 @@ void CMainDlg::Clean() {
     LeaveHotKeyMode();
     document_.Macros().Clear();
     list_.ShowRows();
-    arming_.UnregisterAlwaysOnKeys();
+    arming_.ReleaseAlwaysOnKeys();
 }
 
 } // namespace tessaly

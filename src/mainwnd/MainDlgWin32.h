@@ -14,6 +14,7 @@
 #include "../system/KeyNamesWin32.h"
 #include "../system/Settings.h"
 #include "../system/SettingsRegistryWin32.h"
+#include "../triggers/HotKeys.h"
 #include "../ui/MacroListViewWin32.h"
 #include "../ui/PopupMenuWin32.h"
 #include "../ui/SkinDialogWin32.h"
@@ -34,6 +35,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace tessaly {
 
@@ -70,6 +72,8 @@ class CMainDlg final : public CSkinDialog,
     // What the tray icon shows (IDI_TRAY_SHOWN, IDI_TRAY_ARMED or IDI_TRAY_ALL_DISABLED); 0 while
     // the program has no icon.
     int TrayPicture() const { return tray_.Present() ? tray_.Picture() : 0; }
+    // The last message the tray icon showed; empty for none.
+    const std::string& TrayMessage() const { return tray_.Message(); }
 
   protected:
     BOOL OnInitDialog() override;
@@ -99,6 +103,7 @@ class CMainDlg final : public CSkinDialog,
     void EnableDisableAll();
     void OnTrayNotify(UINT mouseMessage);
     void OnHotKey(int id);
+    void TellKeysGivenUp(const std::vector<std::string>& keys);
 
     void RunSelected();
     void ShowRowMenu();
@@ -153,6 +158,8 @@ class CMainDlg final : public CSkinDialog,
     CTrayIcon tray_;
     CPopupMenuOwner popupOwner_;
     CTriggerArming arming_{*this, hooks_, services_};
+    // Asks whether the program holds a hot key (kHoldsHotKeyMessageName).
+    const UINT holdsHotKeyMessage_ = ::RegisterWindowMessageA(kHoldsHotKeyMessageName);
     CPlaybackHost playbackHost_{*this, hooks_, tray_, settings_};
     CPlaybackEngine engine_{document_.Macros(),
                             services_,

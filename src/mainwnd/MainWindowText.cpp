@@ -32,6 +32,16 @@ std::string LiveUpdateNotAvailableText() {
     return "Updates are not available in this version of " + std::string(kProgramName) + ".";
 }
 
+std::string HotKeysGivenUpText(std::span<const std::string> keys) {
+    std::string named = keys.front();
+    for (size_t index = 1; index < keys.size(); ++index) {
+        named += (index + 1 == keys.size() ? " and " : ", ") + keys[index];
+    }
+    const bool one = keys.size() == 1;
+    return std::string(kProgramName) + " could not arm the hot key" + (one ? " " : "s ") + named +
+           (one ? ": another program holds it." : ": another program holds them.");
+}
+
 std::string TrayTipText(std::string_view title) {
     constexpr size_t kLongestTip = 127;
     return std::string(Utf16Prefix(title, kLongestTip));

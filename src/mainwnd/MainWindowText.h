@@ -1,9 +1,11 @@
-// Texts the main window shows: its title, its status line, the introduction and the tray tip.
+// Texts the main window shows: its title, its status line, the introduction, the tray tip and
+// the tray's word on hot keys it could not arm.
 #pragma once
 
 #include "../system/ProductText.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,10 @@ std::string IntroMessageText();
 
 // What Live Update says: no updater ships with this version.
 std::string LiveUpdateNotAvailableText();
+
+// What the tray says of hot keys given up because another program holds them: the keys' texts
+// in their order, the last joined by "and". At least one key.
+std::string HotKeysGivenUpText(std::span<const std::string> keys);
 
 // The tray icon's tip: the window's title (UTF-8), cut between two characters to the 127 wide
 // characters the shell keeps.

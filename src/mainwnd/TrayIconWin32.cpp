@@ -68,7 +68,11 @@ bool CTrayIcon::ShowMessage(const std::string& text) {
     const std::wstring wide = WideFromUtf8(text).substr(0, std::size(data.szInfo) - 1);
     std::memcpy(data.szInfo, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
     std::memcpy(data.szInfoTitle, L"Tessaly", sizeof L"Tessaly");
-    return ::Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+    if (::Shell_NotifyIconW(NIM_MODIFY, &data) == FALSE) {
+        return false;
+    }
+    message_ = text;
+    return true;
 }
 
 bool CTrayIcon::Add(HWND owner, int iconId) {

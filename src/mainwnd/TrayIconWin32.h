@@ -29,6 +29,8 @@ class CTrayIcon {
     void Remove();
     // A message beside the icon (the shell cuts it at 255 characters); false without the icon.
     bool ShowMessage(const std::string& text);
+    // The last message the shell took; empty for none.
+    const std::string& Message() const { return message_; }
     // The icon's menu at the mouse, from `owner`, which leaves the program's windows as they are:
     // Restore only while `armed`, the enable-all item named for what it will do. The chosen
     // command; 0 for none.
@@ -42,6 +44,7 @@ class CTrayIcon {
 
     HWND owner_ = nullptr;
     int picture_ = 0;
+    std::string message_;
     UniqueIcon shown_;
     UniqueIcon armed_;
     UniqueIcon allDisabled_;

@@ -1,50 +1,63 @@
 #include "TriggerArmingWin32.h"
 
-#include "../system/HotKeyRegistrationWin32.h"
 #include "../triggers/HotKeys.h"
 
+#include <optional>
+
 namespace tessaly {
+
+bool CWindowHotKeys::Register(int id, PlatformHotKey key) {
+    return ::RegisterHotKey(window_.Handle(), id, key.modifiers, key.virtualKey) != FALSE;
+}
+
+void CWindowHotKeys::Unregister(int id) {
+    ::UnregisterHotKey(window_.Handle(), id);
+}
 
 CTriggerArming::CTriggerArming(const CDialogWindow& window, CHookLibraries& hooks,
                                const LanguageServices& services)
     : window_(window), hooks_(hooks), vocabulary_(services.keys), matcher_(services) {}
 
-bool CTriggerArming::Register(int id, std::string_view text) {
-    return RegisterHotKeyText(window_.Handle(), id, text, vocabulary_);
+void CTriggerArming::FollowRetries() {
+    if (holder_.Waiting()) {
+        ::SetTimer(window_.Handle(), kHotKeyRetryTimer, HotKeyHolder::kRetryMilliseconds, nullptr);
+    } else {
+        ::KillTimer(window_.Handle(), kHotKeyRetryTimer);
+    }
 }
 
-std::vector<std::string> CTriggerArming::RegisterAlwaysOnKeys(std::string_view stopKey,
-                                                              std::string_view enableDisableKey) {
-    std::vector<std::string> refused;
-    for (const auto& [id, text] : {std::pair{kStopHotKeyId, stopKey},
-                                   std::pair{kEnableDisableHotKeyId, enableDisableKey}}) {
-        if (!text.empty() && !Register(id, text)) {
-            refused.emplace_back(text);
-        }
-    }
-    return refused;
+// Both keys go before either is held again: a swap of the two keys would otherwise find the new
+// stop key still held as the old enable/disable key.
+void CTriggerArming::HoldAlwaysOnKeys(std::string_view stopKey, std::string_view enableDisableKey) {
+    ReleaseAlwaysOnKeys();
+    holder_.Hold(kStopHotKeyId, stopKey);
+    holder_.Hold(kEnableDisableHotKeyId, enableDisableKey);
+    FollowRetries();
 }
 
 bool CTriggerArming::KeyAvailable(std::string_view text) {
-    if (text.empty() || !Register(kProbeHotKeyId, text)) {
+    const std::optional<PlatformHotKey> key = PlatformHotKeyOf(text, vocabulary_);
+    if (!key || !windowKeys_.Register(kProbeHotKeyId, *key)) {
         return text.empty();
     }
-    ::UnregisterHotKey(window_.Handle(), kProbeHotKeyId);
+    windowKeys_.Unregister(kProbeHotKeyId);
     return true;
 }
 
-void CTriggerArming::UnregisterAlwaysOnKeys() {
-    ::UnregisterHotKey(window_.Handle(), kStopHotKeyId);
-    ::UnregisterHotKey(window_.Handle(), kEnableDisableHotKeyId);
+void CTriggerArming::ReleaseAlwaysOnKeys() {
+    holder_.Release(kStopHotKeyId);
+    holder_.Release(kEnableDisableHotKeyId);
+    FollowRetries();
 }
 
 void CTriggerArming::Arm(const TriggerPlan& plan) {
     Disarm();
     armed_ = true;
     for (const ArmedHotKey& key : plan.hotKeys) {
-        Register(key.id, key.text);
-        registered_.push_back(key.id);
+        holder_.Hold(key.id, key.text);
+        armedIds_.push_back(key.id);
     }
+    FollowRetries();
     ::SetTimer(window_.Handle(), kWindowTriggerTimer, 250, nullptr);
     matcher_.SetSequences(plan.sequences);
     if (plan.NeedsKeyReports()) {
@@ -57,12 +70,19 @@ void CTriggerArming::Disarm() {
         return;
     }
     hooks_.EnableKeyReports(false);
-    for (const int id : registered_) {
-        ::UnregisterHotKey(window_.Handle(), id);
+    for (const int id : armedIds_) {
+        holder_.Release(id);
     }
-    registered_.clear();
+    armedIds_.clear();
+    FollowRetries();
     ::KillTimer(window_.Handle(), kWindowTriggerTimer);
     armed_ = false;
+}
+
+std::vector<std::string> CTriggerArming::OnRetryTick() {
+    std::vector<std::string> givenUp = holder_.Tick();
+    FollowRetries();
+    return givenUp;
 }
 
 // A typed sequence fires on the release that completes it: what the user typed is erased, one

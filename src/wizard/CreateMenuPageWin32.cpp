@@ -3,8 +3,8 @@
 #include "../resources/resource.h"
 #include "../system/ProductText.h"
 #include "../ui/DialogWin32.h"
-#include "../ui/ListViewWin32.h"
 #include "../ui/InputDlgWin32.h"
+#include "../ui/ListViewWin32.h"
 
 #include <commctrl.h>
 

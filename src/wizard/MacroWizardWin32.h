@@ -5,6 +5,7 @@
 
 #include "../store/MacroCollection.h"
 #include "../system/Settings.h"
+#include "../ui/RecordingWin32.h"
 #include "ActivatePageWin32.h"
 #include "CmdListPageWin32.h"
 #include "CreateMacroPageWin32.h"
@@ -12,7 +13,6 @@
 #include "DescPageWin32.h"
 #include "HotKeyPageWin32.h"
 #include "MacroPageWin32.h"
-#include "../ui/RecordingWin32.h"
 #include "TriggerPageWin32.h"
 #include "TypeAMacroPageWin32.h"
 #include "Wait4WindowPageWin32.h"

@@ -1,13 +1,12 @@
 // Running tessaly-cli in-process on fixtures.
 #pragma once
 
+#include "../support/file_bytes.h"
 #include "cli/Cli.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -35,11 +34,6 @@ inline CliOutcome RunTool(const std::vector<std::string>& args, const std::strin
 
 inline std::string CliFixture(std::string_view name) {
     return std::string(TESSALY_FIXTURES) + "/cli/" + std::string(name);
-}
-
-inline std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 // A directory of its own for one test, removed with everything in it afterwards.

@@ -143,7 +143,7 @@ TEST_P(CliConvert, ConvertedFileDumpsAsItsSource) {
     ASSERT_EQ(outcome.code, 0) << outcome.err;
     EXPECT_EQ(outcome.out + outcome.err, "");
 
-    const std::string bytes = ReadBytes(converted);
+    const std::string bytes = test::FileBytes(converted);
     EXPECT_EQ(bytes.substr(0, bytes.find("\r\n")), HeaderOf(FileVersion::V1_6));
 
     json source = DumpOf(CliFixture(c.fixture));

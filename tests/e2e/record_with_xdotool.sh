@@ -14,11 +14,17 @@ if (($# != 6)); then
 fi
 wine_run=$1
 prefix=$(realpath -m "$2")
+# Without a display the script runs again on one of its own, which its Wine prefix takes for as
+# long as the script runs (scripts/wine-run takes the same lock).
+if [[ -z ${DISPLAY:-} ]]; then
+    mkdir -p "$(dirname "$prefix")"
+    WINEPREFIX=$prefix exec flock "$prefix.display.lock" \
+        "$(dirname "$wine_run")/virtual-display" bash "$0" "$@"
+fi
 target_exe=$3
 probe_exe=$4
 qjn=$5
 qkn=$6
-wineserver=/usr/lib/wine/wineserver64
 
 work=$(mktemp -d)
 title="Tessaly Record Target $$"
@@ -28,7 +34,6 @@ stop_file=$work/stop
 output=$work/probe.out
 target_pid=
 probe_pid=
-xvfb_pid=
 
 # Wine sees the Unix root as drive Z:.
 windows_path() {
@@ -54,34 +59,9 @@ cleanup() {
     set +e
     stop_process "$probe_pid"
     stop_process "$target_pid"
-    if [[ -n $xvfb_pid ]]; then
-        # The prefix's Wine processes are bound to this display: they end before it goes away.
-        if ! WINEPREFIX=$prefix timeout 30 "$wineserver" --wait; then
-            WINEPREFIX=$prefix "$wineserver" --kill || true
-        fi
-        stop_process "$xvfb_pid"
-    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-start_own_display() {
-    # Wine programs of one prefix share the display of its first program, so runs on displays
-    # of their own take turns on the prefix (scripts/wine-run takes the same lock).
-    mkdir -p "$(dirname "$prefix")"
-    exec 9>"$prefix.display.lock"
-    flock -w 120 9 || fail "the Wine prefix stayed busy on another display"
-    if [[ -d $prefix ]]; then
-        WINEPREFIX=$prefix timeout 60 "$wineserver" --wait ||
-            fail "the Wine prefix's earlier programs did not end"
-    fi
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
-        2>"$work/xvfb.log" 9>&- &
-    xvfb_pid=$!
-    wait_for 30 test -s "$work/display" || fail "Xvfb did not start: $(<"$work/xvfb.log")"
-    DISPLAY=:$(<"$work/display")
-    export DISPLAY
-}
 
 # The X window of the target, once it is shown.
 find_target_window() {
@@ -135,10 +115,6 @@ expect_lines() {
         fail "the $what are not what was typed and clicked"
     fi
 }
-
-if [[ -z ${DISPLAY:-} ]]; then
-    start_own_display
-fi
 
 # The target first, focused by a click, so that the probe's own key goes to it and shows in its
 # log that it really was sent while the hooks were set. A first start in a new prefix is slow.

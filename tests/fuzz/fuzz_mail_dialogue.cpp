@@ -1,7 +1,7 @@
 // Any bytes as a mail server's side of the dialogues, split into packets where the input says:
 // both dialogues end (no endless wait, no growth without bound), and a refusal or failure always
 // comes with words for the user, never with the password.
-#include "../native/scripted_connection.h"
+#include "../support/scripted_mail_connection.h"
 #include "mail/Pop3Client.h"
 #include "mail/SmtpClient.h"
 

@@ -1,8 +1,8 @@
 // The mailbox check's POP3 dialogue against scripted servers: the commands in the standard's
 // form, headers read from TOP or RETR whatever the network does to the lines, refused logins,
 // and a broken listing that keeps what it found.
+#include "../support/scripted_mail_connection.h"
 #include "mail/Pop3Client.h"
-#include "scripted_connection.h"
 
 #include <gtest/gtest.h>
 

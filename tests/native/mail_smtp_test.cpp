@@ -1,8 +1,8 @@
 // The Email command's SMTP dialogue against scripted servers: the order of the dialogue, replies
 // however the network splits them, refusals and broken connections reported with the step, the
 // data sent only after 354, and TLS and the login.
+#include "../support/scripted_mail_connection.h"
 #include "mail/SmtpClient.h"
-#include "scripted_connection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The main window's macros and their file: what opens, what a file that cannot be read leaves,
 // where the document saves, and what the window says of it.
+#include "../support/macro_rows.h"
 #include "mainwnd/MacroDocument.h"
-#include "store_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "../support/macro_rows.h"
 #include "mainwnd/MainWindowText.h"
-#include "store_test_support.h"
 #include "system/ProductText.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +48,24 @@ TEST(MainWindowText, TrayTipCountsWideCharacters) {
     for (const auto& [title, tip] : cases) {
         SCOPED_TRACE(title.substr(0, 2));
         EXPECT_EQ(TrayTipText(title), tip);
+    }
+}
+
+TEST(MainWindowText, HotKeysGivenUpAreNamedInTheirOrder) {
+    const struct {
+        std::vector<std::string> keys;
+        std::string_view text;
+    } cases[] = {
+        {{"Ctrl + F5"}, "Tessaly could not arm the hot key Ctrl + F5: another program holds it."},
+        {{"Ctrl + F5", "Alt + X"},
+         "Tessaly could not arm the hot keys Ctrl + F5 and Alt + X: another program holds them."},
+        {{"Ctrl + F5", "Ctrl + Shift + F6", "Alt + X"},
+         "Tessaly could not arm the hot keys Ctrl + F5, Ctrl + Shift + F6 and Alt + X: another "
+         "program holds them."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys.size());
+        EXPECT_EQ(HotKeysGivenUpText(c.keys), c.text);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "store_test_support.h"
+#include "../support/macro_rows.h"
 
 #include "language/Fields.h"
 #include "playback/PlaybackEngine.h"

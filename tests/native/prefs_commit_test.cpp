@@ -1,7 +1,7 @@
 // Accepting the Preferences: the checks in their order, the notes on the way, and the settings
 // they leave, on the US key names.
+#include "../support/macro_rows.h"
 #include "prefs/PreferencesCommit.h"
-#include "store_test_support.h"
 
 #include <gtest/gtest.h>
 

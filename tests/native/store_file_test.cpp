@@ -1,4 +1,4 @@
-#include "store_test_support.h"
+#include "../support/macro_rows.h"
 
 #include "language/Decimal.h"
 #include "store/MacroFile.h"

@@ -1,6 +1,6 @@
 // Each version's small file loads to the records it describes; the values a version does not
 // store take their defaults.
-#include "store_test_support.h"
+#include "../support/macro_rows.h"
 
 #include "store/MacroFile.h"
 

@@ -1,5 +1,5 @@
 // The sample collection that ships beside the program.
-#include "store_test_support.h"
+#include "../support/macro_rows.h"
 
 #include "language/MacroText.h"
 #include "store/MacroFile.h"

@@ -1,6 +1,6 @@
 // The settings rules over the in-memory backend: first start, values missing at a later start,
 // the text buffer, the sample file name, an unusable key and the protected passwords.
-#include "store_test_support.h"
+#include "../support/macro_rows.h"
 #include "system/Settings.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Whether a hot key may start a macro, and the free key offered, on the US key names.
-#include "store_test_support.h"
+#include "../support/macro_rows.h"
 #include "triggers/HotKeyRules.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // What hot-key mode arms for a collection: enabled macros only, each trigger by its kind, hot keys
 // under their current row indexes.
-#include "store_test_support.h"
+#include "../support/macro_rows.h"
 #include "triggers/HotKeys.h"
 #include "triggers/TriggerPlan.h"
 

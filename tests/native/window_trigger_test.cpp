@@ -1,5 +1,5 @@
 // Which macro a window coming to the front starts, and how often.
-#include "store_test_support.h"
+#include "../support/macro_rows.h"
 #include "triggers/WindowTrigger.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // Launching a macro's program and finding its window, and the launch of a Program macro's list.
-#include "modal_script_support.h"
+#include "../support/dialog_controls.h"
+#include "../support/modal_script.h"
 #include "system/ActivateOrLaunchWin32.h"
 #include "system/ProgramLaunchWin32.h"
 

@@ -1,3 +1,4 @@
+#include "../support/dialog_controls.h"
 #include "resources/resource.h"
 #include "ui/SkinDialogWin32.h"
 
@@ -8,6 +9,8 @@
 
 namespace tessaly {
 namespace {
+
+using test::ItemText;
 
 // The show-once dialog, told a text on opening, recording the commands it receives.
 class RecordingDialog : public CSkinDialog {
@@ -39,12 +42,6 @@ class RecordingDialog : public CSkinDialog {
         return false;
     }
 };
-
-std::string ItemText(HWND dialog, int id) {
-    char text[256] = {};
-    ::GetDlgItemTextA(dialog, id, text, sizeof text);
-    return text;
-}
 
 TEST(Dialog, ModelessDialogRoutesItsMessagesToTheObject) {
     RecordingDialog dialog;

@@ -1,12 +1,14 @@
 // The editor's command dialogs (Call a DLL, Pick a Macro, Reboot, Copy/Rename/Delete a File,
 // Email) from their real templates: hidden copies for what they show and enable, modal ones
 // answered from inside their loops for what they refuse and hand back.
+#include "../support/dialog_controls.h"
+#include "../support/list_view_texts.h"
+#include "../support/modal_script.h"
 #include "editor/CallDllDlgWin32.h"
 #include "editor/EmailEventDlgWin32.h"
 #include "editor/FileOpDlgWin32.h"
 #include "editor/PickMacroDlgWin32.h"
 #include "editor/RebootDlgWin32.h"
-#include "modal_script_support.h"
 #include "resources/resource.h"
 #include "ui/ListViewWin32.h"
 
@@ -23,21 +25,16 @@
 namespace tessaly {
 namespace {
 
+using test::CellText;
+using test::Checked;
+using test::Click;
 using test::Enabled;
+using test::HeaderText;
 using test::ItemText;
 using test::MessageBoxText;
 using test::ModalScript;
 using test::Press;
-
-bool IsChecked(HWND dialog, int id) {
-    return ::IsDlgButtonChecked(dialog, id) == BST_CHECKED;
-}
-
-// A click as the user gives it: a radio button or check box changes its state and tells the
-// dialog.
-void Click(HWND dialog, int id) {
-    ::SendDlgItemMessageW(dialog, id, BM_CLICK, 0, 0);
-}
+using test::TextWidth;
 
 // OK as the mouse presses it: the button takes the focus first, so a refusal that moves the
 // focus to a field is seen doing so.
@@ -158,31 +155,6 @@ const std::vector<PickMacroRow> kMacros = {
     {"say \"hi\"", "Greeting"},
 };
 
-std::string CellText(HWND list, int line, int column) {
-    char text[256] = {};
-    LVITEMA item{};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    ::SendMessageA(list, LVM_GETITEMTEXTA, line, reinterpret_cast<LPARAM>(&item));
-    return text;
-}
-
-std::string HeaderText(HWND list, int column) {
-    char text[64] = {};
-    LVCOLUMNA description{};
-    description.mask = LVCF_TEXT;
-    description.pszText = text;
-    description.cchTextMax = sizeof text;
-    ::SendMessageA(list, LVM_GETCOLUMNA, column, reinterpret_cast<LPARAM>(&description));
-    return text;
-}
-
-int TextWidth(HWND list, const std::string& text) {
-    return static_cast<int>(
-        ::SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text.c_str())));
-}
-
 // One line per macro, in order, with nothing chosen; each column shows its header and its
 // longest text whole, and a click chooses the whole line.
 TEST_F(CommandDialogs, PickAMacroListsTheMacros) {
@@ -269,9 +241,9 @@ TEST_F(CommandDialogs, RebootEnablesWhatTheChoicesAllow) {
     ASSERT_TRUE(dialog.Create(nullptr));
     const HWND window = dialog.Handle();
     for (const int action : {IDC_LOGOFF, IDC_SHUTDOWN, IDC_RESTART}) {
-        EXPECT_FALSE(IsChecked(window, action)) << action;
+        EXPECT_FALSE(Checked(window, action)) << action;
     }
-    EXPECT_FALSE(IsChecked(window, IDC_RUN_AFTER_RESTART));
+    EXPECT_FALSE(Checked(window, IDC_RUN_AFTER_RESTART));
     EXPECT_FALSE(Enabled(window, IDOK));
     EXPECT_FALSE(Enabled(window, IDC_CHOOSE_MACRO));
     EXPECT_EQ(ItemText(window, IDC_RESTART_COMMAND), "");
@@ -433,7 +405,7 @@ TEST_F(CommandDialogs, FileOperationAsksForTheFilesOfTheChosenAction) {
     ASSERT_TRUE(dialog.Create(nullptr));
     const HWND window = dialog.Handle();
     for (const int action : {IDC_FILE_COPY, IDC_FILE_RENAME, IDC_FILE_DELETE}) {
-        EXPECT_FALSE(IsChecked(window, action)) << action;
+        EXPECT_FALSE(Checked(window, action)) << action;
     }
     for (const int control : kFileControls) {
         EXPECT_FALSE(Enabled(window, control)) << control;
@@ -555,8 +527,8 @@ TEST_F(CommandDialogs, EmailEnablesTheFieldsOfTheChosenWay) {
     const HWND window = dialog.Handle();
     const auto expectMode = [window](int mode) {
         SCOPED_TRACE(mode);
-        EXPECT_EQ(IsChecked(window, IDC_EMAIL_SEND), mode == IDC_EMAIL_SEND);
-        EXPECT_EQ(IsChecked(window, IDC_EMAIL_START_PROGRAM), mode == IDC_EMAIL_START_PROGRAM);
+        EXPECT_EQ(Checked(window, IDC_EMAIL_SEND), mode == IDC_EMAIL_SEND);
+        EXPECT_EQ(Checked(window, IDC_EMAIL_START_PROGRAM), mode == IDC_EMAIL_START_PROGRAM);
         EXPECT_TRUE(Enabled(window, IDC_EMAIL_TO_LABEL));
         EXPECT_TRUE(Enabled(window, IDC_EMAIL_TO));
         for (const int control : kSendingOnly) {

@@ -2,6 +2,9 @@
 // Delay, Date/Time, Pause and Mouse Clicks. Hidden copies show what they start with and enable;
 // modal ones, answered from inside their loops, what OK refuses (the dialog stays, with its values)
 // and what it hands back.
+#include "../support/dialog_controls.h"
+#include "../support/list_view_texts.h"
+#include "../support/modal_script.h"
 #include "editor/ActivateWindowDlgWin32.h"
 #include "editor/DateTimeDlgWin32.h"
 #include "editor/IncludeDlgWin32.h"
@@ -10,7 +13,6 @@
 #include "editor/SoundDlgWin32.h"
 #include "editor/TimeDelayDlgWin32.h"
 #include "language/DateTime.h"
-#include "modal_script_support.h"
 #include "resources/resource.h"
 
 #include <commctrl.h>
@@ -25,31 +27,19 @@
 namespace tessaly {
 namespace {
 
+using test::CellText;
 using test::Checked;
+using test::Click;
 using test::Enabled;
+using test::HeaderText;
 using test::ItemText;
 using test::MessageBoxText;
 using test::ModalScript;
 using test::Press;
+using test::TextWidth;
+using test::WindowText;
 
 namespace fs = std::filesystem;
-
-std::string WindowText(HWND window) {
-    char text[512] = {};
-    ::GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
-// A click that opens nothing: handled before the call returns.
-void Click(HWND dialog, int id) {
-    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
-}
-
-// A click on a button as the user makes it: a check box or radio button changes its state.
-void ClickButton(HWND dialog, int id) {
-    ::SendDlgItemMessageW(dialog, id, BM_CLICK, 0, 0);
-}
 
 std::pair<int, int> SpinRange(HWND dialog, int spin) {
     int low = -1;
@@ -276,7 +266,7 @@ TEST_F(InsertDialogs, SoundLocatesTheFileOrRefuses) {
                      ExpectFocusOn(dialog, IDC_WAV_FILE);
                      EXPECT_EQ(ItemText(dialog, IDC_WAV_FILE), "tessaly-no-such-sound");
                      ::SetDlgItemTextA(dialog, IDC_WAV_FILE, "tessaly-chime");
-                     ClickButton(dialog, IDC_WAV_WAIT);
+                     Click(dialog, IDC_WAV_WAIT);
                      Press(dialog, IDOK);
                  });
          },
@@ -425,7 +415,7 @@ TEST_F(InsertDialogs, TimeDelayRefusesInvalidDelaysThenHandsBackMilliseconds) {
             .Then("Error", Refused(kInvalid, kTimeDelay))
             .Then(kTimeDelay, [&](HWND dialog) {
                 EXPECT_EQ(ItemText(dialog, IDC_DELAY_VALUE), "2147484");
-                ClickButton(dialog, c.unit);
+                Click(dialog, c.unit);
                 ::SetDlgItemTextA(dialog, IDC_DELAY_VALUE, c.typed);
                 Press(dialog, IDOK);
             });
@@ -443,33 +433,6 @@ TEST_F(InsertDialogs, TimeDelayRefusesInvalidDelaysThenHandsBackMilliseconds) {
 // ---- Date/Time -----------------------------------------------------------------------------
 
 constexpr char kDateTime[] = "Date/Time";
-
-std::string CellText(HWND list, int row, int column) {
-    char text[256] = {};
-    LVITEMA item{};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    ::SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row),
-                   reinterpret_cast<LPARAM>(&item));
-    return text;
-}
-
-std::string HeaderText(HWND list, int column) {
-    char text[64] = {};
-    LVCOLUMNA header{};
-    header.mask = LVCF_TEXT;
-    header.pszText = text;
-    header.cchTextMax = sizeof text;
-    ::SendMessageA(list, LVM_GETCOLUMNA, static_cast<WPARAM>(column),
-                   reinterpret_cast<LPARAM>(&header));
-    return text;
-}
-
-int TextWidth(HWND list, const std::string& text) {
-    return static_cast<int>(
-        ::SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text.c_str())));
-}
 
 // Every format in table order with what it types now, in columns wide enough to read them.
 TEST_F(InsertDialogs, DateTimeListsEveryFormatWithTodaysExample) {

@@ -1,7 +1,8 @@
 // "Edit Macro" from its real template: what it shows and colours, what its buttons and commands
 // insert, what OK gives the macro, and recordings inserted where the user asked for them.
+#include "../support/dialog_controls.h"
+#include "../support/modal_script.h"
 #include "editor/EditMacroDlgWin32.h"
-#include "modal_script_support.h"
 #include "resources/resource.h"
 #include "system/KeyNamesWin32.h"
 

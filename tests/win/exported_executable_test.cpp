@@ -2,8 +2,8 @@
 // carry is this test program itself: started as a player, it reports what it finds (its command
 // line, its folder's files, whether its macro file holds the macro it is asked to play) and ends
 // before any test runs.
-#include "../native/store_test_support.h"
-#include "modal_script_support.h"
+#include "../support/dialog_controls.h"
+#include "../support/macro_rows.h"
 #include "playback/ExportedExecutable.h"
 #include "store/MacroFile.h"
 #include "system/CommandLine.h"

@@ -1,8 +1,9 @@
 // The hot key control's side of the hot-key rule: its keys read and written through the control's
 // own modifier bits and named by the running keyboard layout, the free key put into it, and the
 // refusal shown in an error box.
-#include "../native/store_test_support.h"
-#include "modal_script_support.h"
+#include "../support/dialog_controls.h"
+#include "../support/macro_rows.h"
+#include "../support/modal_script.h"
 #include "system/HandlesWin32.h"
 #include "system/KeyNamesWin32.h"
 #include "wizard/HotKeyCheckWin32.h"

@@ -7,8 +7,8 @@
 #include "system/ProgramPathsWin32.h"
 #include "system/SettingsRegistryWin32.h"
 
-#include "../native/store_test_support.h"
-#include "registry_test_support.h"
+#include "../support/macro_rows.h"
+#include "../support/registry_values.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 // The Macro Wizard's page flows, driven through the real sheet: each step waits for the page
 // whose caption the wizard shows, acts on its controls and presses the sheet's buttons.
-#include "../native/store_test_support.h"
-#include "modal_script_support.h"
+#include "../support/dialog_controls.h"
+#include "../support/macro_rows.h"
+#include "../support/modal_script.h"
 #include "resources/resource.h"
 #include "system/KeyNamesWin32.h"
 #include "ui/DialogWin32.h"
@@ -17,8 +18,11 @@
 namespace tessaly {
 namespace {
 
+using test::Click;
+using test::CurrentPage;
 using test::KeystrokeRow;
 using test::ModalScript;
+using test::PressSheet;
 
 // The sheet's own buttons.
 constexpr int kBackButton = 0x3023;
@@ -52,10 +56,6 @@ class FakeHost final : public WizardHost {
     RecordingTarget* recording = nullptr;
 };
 
-HWND Page(HWND sheet) {
-    return PropSheet_GetCurrentPageHwnd(sheet);
-}
-
 bool ButtonEnabled(HWND sheet, int button) {
     const HWND control = ::GetDlgItem(sheet, button);
     return control != nullptr && ::IsWindowVisible(control) && ::IsWindowEnabled(control);
@@ -70,16 +70,8 @@ std::string WizardButtons(HWND sheet) {
     return offered;
 }
 
-void PressSheet(HWND sheet, WPARAM button) {
-    ::PostMessageW(sheet, PSM_PRESSBUTTON, button, 0);
-}
-
-void Click(HWND sheet, int control) {
-    ::SendMessageW(::GetDlgItem(Page(sheet), control), BM_CLICK, 0, 0);
-}
-
 void SetText(HWND sheet, int control, const char* text) {
-    ::SetDlgItemTextA(Page(sheet), control, text);
+    ::SetDlgItemTextA(CurrentPage(sheet), control, text);
 }
 
 class MacroWizard : public ::testing::Test {
@@ -96,7 +88,7 @@ class MacroWizard : public ::testing::Test {
             .Then(kRecordPage,
                   [this, buttonsBefore](HWND sheet) {
                       EXPECT_EQ(WizardButtons(sheet), buttonsBefore);
-                      Click(sheet, IDC_RECORD);
+                      Click(CurrentPage(sheet), IDC_RECORD);
                   })
             .Then(kRecordPage,
                   [this](HWND) {
@@ -106,7 +98,7 @@ class MacroWizard : public ::testing::Test {
             // The sheet takes new wizard buttons through its queue.
             .Then(kRecordPage, [](HWND sheet) {
                 EXPECT_EQ(WizardButtons(sheet), "BN");
-                EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(Page(sheet), IDC_RECORD_CLEAR)));
+                EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(CurrentPage(sheet), IDC_RECORD_CLEAR)));
                 PressSheet(sheet, PSBTN_NEXT);
             });
     }
@@ -133,7 +125,7 @@ TEST_F(MacroWizard, RecordedMacroGoesThroughTheTriggerAndBackFromTheRecordingPag
         .Then(kTypePage,
               [](HWND sheet) {
                   EXPECT_EQ(WizardButtons(sheet), "N");
-                  Click(sheet, IDC_TYPE_RECORD);
+                  Click(CurrentPage(sheet), IDC_TYPE_RECORD);
                   PressSheet(sheet, PSBTN_NEXT);
               })
         .Then(kTriggerPage, [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
@@ -171,13 +163,13 @@ TEST_F(MacroWizard, ActivatingMacroPassesTheActivatePageBothWays) {
     script
         .Then(kTypePage,
               [](HWND sheet) {
-                  Click(sheet, IDC_TYPE_ACTIVATE);
+                  Click(CurrentPage(sheet), IDC_TYPE_ACTIVATE);
                   PressSheet(sheet, PSBTN_NEXT);
               })
         .Then(kTriggerPage, [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
         .Then(kHotKeyPage,
               [](HWND sheet) {
-                  Click(sheet, IDC_SPECIFIC_PROGRAM);
+                  Click(CurrentPage(sheet), IDC_SPECIFIC_PROGRAM);
                   SetText(sheet, IDC_WINDOW_TITLE, "Notepad");
                   PressSheet(sheet, PSBTN_NEXT);
               })
@@ -212,12 +204,12 @@ TEST_F(MacroWizard, ActivatingMacroPassesTheActivatePageBothWays) {
 TEST_F(MacroWizard, CancelAddsNothingAndForgetsTheRecording) {
     ModalScript script;
     script.Then(kTypePage, [](HWND sheet) {
-        Click(sheet, IDC_TYPE_RECORD);
+        Click(CurrentPage(sheet), IDC_TYPE_RECORD);
         PressSheet(sheet, PSBTN_NEXT);
     });
     script.Then(kTriggerPage, [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); });
     script.Then(kHotKeyPage, [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); });
-    script.Then(kRecordPage, [](HWND sheet) { Click(sheet, IDC_RECORD); });
+    script.Then(kRecordPage, [](HWND sheet) { Click(CurrentPage(sheet), IDC_RECORD); });
     script.Then(kRecordPage, [this](HWND sheet) {
         host.recording->RecordingEnded();
         PressSheet(sheet, PSBTN_CANCEL);
@@ -233,7 +225,7 @@ TEST_F(MacroWizard, CancelAddsNothingAndForgetsTheRecording) {
     again.Then(kHotKeyPage, [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); });
     again.Then(kRecordPage, [](HWND sheet) {
         EXPECT_EQ(WizardButtons(sheet), "B");
-        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(Page(sheet), IDC_RECORD_CLEAR)));
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(CurrentPage(sheet), IDC_RECORD_CLEAR)));
         PressSheet(sheet, PSBTN_CANCEL);
     });
     again.Run([&] { added = wizard.AddMacro(nullptr, "December 15, 2026"); });
@@ -289,8 +281,8 @@ TEST_F(MacroWizard, ClearingTheProgramTitleMakesAPlainMacroAgain) {
     ASSERT_EQ(row.typeText, "Notepad Macro");
     ModalScript script;
     script.Then(kHotKeyPage, [](HWND sheet) {
-        EXPECT_EQ(ControlText(::GetDlgItem(Page(sheet), IDC_WINDOW_TITLE)), "Notepad");
-        Click(sheet, IDC_ANY_PROGRAM);
+        EXPECT_EQ(ControlText(::GetDlgItem(CurrentPage(sheet), IDC_WINDOW_TITLE)), "Notepad");
+        Click(CurrentPage(sheet), IDC_ANY_PROGRAM);
         PressSheet(sheet, PSBTN_NEXT);
     });
     script.Then(kRecordPage, [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); });
@@ -309,7 +301,7 @@ TEST_F(MacroWizard, SecureFlagOfAnEditedMacroDoesNotCarryIntoTheNextAdd) {
     edit.Then(kHotKeyPage, [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); });
     edit.Then(kRecordPage, [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); });
     edit.Then(kDescPage, [](HWND sheet) {
-        EXPECT_EQ(::IsDlgButtonChecked(Page(sheet), IDC_SECURE), BST_CHECKED);
+        EXPECT_EQ(::IsDlgButtonChecked(CurrentPage(sheet), IDC_SECURE), BST_CHECKED);
         PressSheet(sheet, PSBTN_FINISH);
     });
     edit.Run([&] { EXPECT_TRUE(wizard.EditMacro(nullptr, row, "December 15, 2026")); });
@@ -322,7 +314,7 @@ TEST_F(MacroWizard, SecureFlagOfAnEditedMacroDoesNotCarryIntoTheNextAdd) {
     add.Then(kHotKeyPage, [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); });
     RecordOnPage(add, "B");
     add.Then(kDescPage, [](HWND sheet) {
-        EXPECT_EQ(::IsDlgButtonChecked(Page(sheet), IDC_SECURE), BST_UNCHECKED);
+        EXPECT_EQ(::IsDlgButtonChecked(CurrentPage(sheet), IDC_SECURE), BST_UNCHECKED);
         SetText(sheet, IDC_DESCRIPTION, "Plain");
         PressSheet(sheet, PSBTN_FINISH);
     });
@@ -338,19 +330,20 @@ TEST_F(MacroWizard, ProgramMacroListsItsProgramsInOrder) {
     script
         .Then(kTypePage,
               [](HWND sheet) {
-                  Click(sheet, IDC_TYPE_PROGRAM);
+                  Click(CurrentPage(sheet), IDC_TYPE_PROGRAM);
                   PressSheet(sheet, PSBTN_NEXT);
               })
         .Then(kTriggerPage, [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
         .Then(kHotKeyPage,
               [](HWND sheet) {
-                  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(Page(sheet), IDC_SPECIFIC_PROGRAM)));
+                  EXPECT_FALSE(
+                      ::IsWindowEnabled(::GetDlgItem(CurrentPage(sheet), IDC_SPECIFIC_PROGRAM)));
                   PressSheet(sheet, PSBTN_NEXT);
               })
         .Then(kProgramsPage,
               [](HWND sheet) {
                   EXPECT_EQ(WizardButtons(sheet), "B");
-                  test::Press(Page(sheet), IDC_ADD);
+                  test::Press(CurrentPage(sheet), IDC_ADD);
               })
         .Then("Select a program to run",
               [](HWND dialog) {
@@ -392,7 +385,7 @@ TEST_F(MacroWizard, RecordingPageShowsAndReadsThePlaybackSettings) {
         .Then(kTriggerPage, [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
         .Then(kHotKeyPage, [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); })
         .Then(kRecordPage, [&](HWND sheet) {
-            const HWND page = Page(sheet);
+            const HWND page = CurrentPage(sheet);
             EXPECT_EQ(ControlText(::GetDlgItem(page, IDC_STOP_KEY_LABEL)), "Pause");
             EXPECT_EQ(ControlText(::GetDlgItem(page, IDC_REPEAT_SUMMARY)), "for  1:02:03");
             EXPECT_EQ(::IsDlgButtonChecked(page, IDC_RECORDED_SPEED), BST_CHECKED);
@@ -400,30 +393,31 @@ TEST_F(MacroWizard, RecordingPageShowsAndReadsThePlaybackSettings) {
             EXPECT_EQ(::SendDlgItemMessageW(page, IDC_SPEED, TBM_GETPOS, 0, 0), 6);
             // The macro may be typed by hand in the editor from the start.
             EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page, IDC_RECORD_CREATE_EDIT)));
-            Click(sheet, IDC_RECORDED_SPEED);
+            Click(CurrentPage(sheet), IDC_RECORDED_SPEED);
             EXPECT_EQ(speedControlsEnabled(page), "slider slow fast");
             ::SendDlgItemMessageW(page, IDC_SPEED, TBM_SETPOS, TRUE, 9);
-            Click(sheet, IDC_RECORD);
+            Click(CurrentPage(sheet), IDC_RECORD);
         });
     script
         .Then(kRecordPage,
               [this](HWND sheet) {
                   // Not while the recording runs; back at its end.
-                  const HWND edit = ::GetDlgItem(Page(sheet), IDC_RECORD_CREATE_EDIT);
+                  const HWND edit = ::GetDlgItem(CurrentPage(sheet), IDC_RECORD_CREATE_EDIT);
                   EXPECT_FALSE(::IsWindowEnabled(edit));
                   host.recording->RecordingEnded();
                   EXPECT_TRUE(::IsWindowEnabled(edit));
               })
         .Then(kRecordPage,
               [](HWND sheet) {
-                  Click(sheet, IDC_RECORD_CLEAR);
-                  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(Page(sheet), IDC_RECORD_CLEAR)));
+                  Click(CurrentPage(sheet), IDC_RECORD_CLEAR);
+                  EXPECT_FALSE(
+                      ::IsWindowEnabled(::GetDlgItem(CurrentPage(sheet), IDC_RECORD_CLEAR)));
               })
         .Then(kRecordPage,
               [](HWND sheet) {
                   // Nothing recorded any more: a new macro cannot go on.
                   EXPECT_EQ(WizardButtons(sheet), "B");
-                  Click(sheet, IDC_RECORD);
+                  Click(CurrentPage(sheet), IDC_RECORD);
               })
         .Then(kRecordPage, [this](HWND) { host.recording->RecordingEnded(); })
         .Then(kRecordPage, [](HWND sheet) { PressSheet(sheet, PSBTN_NEXT); });

@@ -1,12 +1,15 @@
 // The main window created in-process from its real template, driven by its commands and
 // notifications, with its settings under a key of the test's own.
-#include "../native/store_test_support.h"
+#include "../support/bounded_waits.h"
+#include "../support/dialog_controls.h"
+#include "../support/list_view_texts.h"
+#include "../support/macro_rows.h"
+#include "../support/modal_script.h"
+#include "../support/user_input.h"
 #include "hooks/HookApi.h"
-#include "keyboard_support.h"
 #include "mainwnd/MainDlgWin32.h"
 #include "mainwnd/ShellIntegrationWin32.h"
 #include "mainwnd/TaskSchedulerWin32.h"
-#include "modal_script_support.h"
 #include "playback/ExportedExecutable.h"
 #include "resources/resource.h"
 #include "scheduler_test_support.h"
@@ -20,7 +23,6 @@
 #include "triggers/HotKeys.h"
 #include "ui/DialogWin32.h"
 #include "ui/ShowOnceWin32.h"
-#include "wait_support.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -32,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,7 +44,9 @@ namespace tessaly {
 namespace {
 
 namespace fs = std::filesystem;
+using test::CurrentPage;
 using test::KeystrokeRow;
+using test::PressSheet;
 using test::ProgramRow;
 
 constexpr char kTestSettingsKey[] = "Software\\Ondrevo\\TessalyMainWindowTest";
@@ -104,15 +109,7 @@ class MainWindow : public ::testing::Test {
     HWND List() const { return window_->Item(IDC_MACRO_LIST); }
     int RowCount() const { return ListView_GetItemCount(List()); }
 
-    std::string Cell(int row, int column) const {
-        char text[512] = {};
-        LVITEMA item{};
-        item.iSubItem = column;
-        item.pszText = text;
-        item.cchTextMax = sizeof text;
-        ::SendMessageA(List(), LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
-        return text;
-    }
+    std::string Cell(int row, int column) const { return test::CellText(List(), row, column); }
 
     int Image(int row) const {
         LVITEMA item{};
@@ -239,6 +236,71 @@ TEST_F(MainWindow, AfterASortTheHotKeysFollowTheirRows) {
     ::UnregisterHotKey(window_->Handle(), 1);
     EXPECT_TRUE(taken(VK_F10)) << "row 1 held the first row's key";
     EXPECT_FALSE(taken(VK_F11));
+}
+
+// Whether `window` holds a hot key, asked from another thread as another program asks: by the
+// window's message, never by registering the key, which could take it from the window.
+DWORD_PTR AskHolds(HWND window, UINT modifiers, UINT key) {
+    const UINT ask = ::RegisterWindowMessageA(kHoldsHotKeyMessageName);
+    std::future<DWORD_PTR> answer = std::async(std::launch::async, [=] {
+        DWORD_PTR result = 2; // neither answer: none came
+        ::SendMessageTimeoutW(window, ask, modifiers, key, SMTO_NORMAL, 20000, &result);
+        return result;
+    });
+    test::WaitUntil(
+        [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    return answer.get();
+}
+
+TEST_F(MainWindow, TellsWhetherItHoldsExactlyTheHotKeyAskedFor) {
+    CMainDlg& window = Open(WriteMacros("asked.tsy", {KeystrokeRow("Ctrl + Shift + F9", "armed")}));
+    EXPECT_EQ(AskHolds(window.Handle(), MOD_CONTROL | MOD_SHIFT, VK_F9), 0u)
+        << "held before hot-key mode";
+    EXPECT_EQ(AskHolds(window.Handle(), 0, VK_PAUSE), 1u) << "the stop key is held all the time";
+    window.ActivateHotKeysAndHide();
+    const struct {
+        const char* what;
+        UINT modifiers;
+        UINT key;
+        DWORD_PTR answer;
+    } cases[] = {
+        {"the macro's key", MOD_CONTROL | MOD_SHIFT, VK_F9, 1},
+        {"the stop key", 0, VK_PAUSE, 1},
+        {"a modifier less", MOD_CONTROL, VK_F9, 0},
+        {"a modifier more", MOD_CONTROL | MOD_SHIFT | MOD_ALT, VK_F9, 0},
+        {"another key", MOD_CONTROL | MOD_SHIFT, VK_F8, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(AskHolds(window.Handle(), c.modifiers, c.key), c.answer);
+    }
+}
+
+// A key that another window holds when the main window arms is armed once it is let go within the
+// retry period; one still held then is named in the tray, and not asked for again.
+TEST_F(MainWindow, AHotKeyHeldElsewhereIsArmedOnceLetGoOrNamedInTheTray) {
+    CMainDlg& window =
+        Open(WriteMacros("contested.tsy", {KeystrokeRow("Ctrl + Shift + F9", "let go"),
+                                           KeystrokeRow("Ctrl + Shift + F8", "kept")}));
+    const UniqueWindow other(::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                               nullptr, ::GetModuleHandleA(nullptr), nullptr));
+    ASSERT_TRUE(::RegisterHotKey(other.get(), 1, MOD_CONTROL | MOD_SHIFT, VK_F9));
+    ASSERT_TRUE(::RegisterHotKey(other.get(), 2, MOD_CONTROL | MOD_SHIFT, VK_F8));
+    window.ActivateHotKeysAndHide();
+    EXPECT_EQ(AskHolds(window.Handle(), MOD_CONTROL | MOD_SHIFT, VK_F9), 0u);
+
+    ::UnregisterHotKey(other.get(), 1);
+    EXPECT_TRUE(test::WaitUntil(
+        [&] { return AskHolds(window.Handle(), MOD_CONTROL | MOD_SHIFT, VK_F9) == 1; }));
+    EXPECT_EQ(window.TrayMessage(), "") << "a key armed late was named";
+
+    ASSERT_TRUE(test::WaitUntil([&] { return !window.TrayMessage().empty(); }));
+    EXPECT_EQ(window.TrayMessage(),
+              "Tessaly could not arm the hot key Ctrl + Shift + F8: another program holds it.");
+    ::UnregisterHotKey(other.get(), 2);
+    test::PumpFor(std::chrono::seconds(1));
+    EXPECT_EQ(AskHolds(window.Handle(), MOD_CONTROL | MOD_SHIFT, VK_F8), 0u)
+        << "a key given up was asked for again";
 }
 
 TEST_F(MainWindow, DeleteAsksAndTheLastDeletionLeavesNoMacros) {
@@ -971,14 +1033,6 @@ TEST_F(MainWindow, AWindowComingToTheFrontStartsItsMacro) {
         }
         return fs::exists(marker);
     })) << "the window in front started nothing";
-}
-
-HWND CurrentPage(HWND sheet) {
-    return PropSheet_GetCurrentPageHwnd(sheet);
-}
-
-void PressSheet(HWND sheet, WPARAM button) {
-    ::PostMessageW(sheet, PSM_PRESSBUTTON, button, 0);
 }
 
 // Takes a new keystroke macro through the type, trigger and hot key pages to the recording page.

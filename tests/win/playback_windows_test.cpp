@@ -1,6 +1,7 @@
 // The windows a playing macro shows: "Macro Progress" beside the target program, the pause window
 // and "Enter your data", created from their real templates.
-#include "modal_script_support.h"
+#include "../support/dialog_controls.h"
+#include "../support/modal_script.h"
 #include "resources/resource.h"
 #include "ui/EnterDataDlgWin32.h"
 #include "ui/PauseWindowDlgWin32.h"
@@ -20,12 +21,7 @@ using test::ItemText;
 using test::MessageBoxText;
 using test::ModalScript;
 using test::Press;
-
-RECT ScreenRect(HWND window) {
-    RECT rect{};
-    ::GetWindowRect(window, &rect);
-    return rect;
-}
+using test::ScreenRect;
 
 LONG Width(const RECT& rect) {
     return rect.right - rect.left;

@@ -1,8 +1,9 @@
 // The Preferences pages "Macro Type", "Program" and "Colors", each shown from its real template in
 // a tabbed sheet and driven from inside the sheet's loop: what they show from the values, what
 // Read gives back after the controls change, and when they mark the sheet changed.
+#include "../support/dialog_controls.h"
+#include "../support/modal_script.h"
 #include "language/EventRecord.h"
-#include "modal_script_support.h"
 #include "prefs/ColorPageWin32.h"
 #include "prefs/MacroTypePageWin32.h"
 #include "prefs/ProgramPageWin32.h"
@@ -23,20 +24,15 @@ namespace tessaly {
 namespace {
 
 using test::Checked;
+using test::Click;
+using test::CurrentPage;
 using test::Enabled;
 using test::FontWeight;
 using test::ItemText;
 using test::ModalScript;
+using test::PressSheet;
 
 constexpr char kSheet[] = "Preferences";
-
-HWND CurrentPage(HWND sheet) {
-    return reinterpret_cast<HWND>(::SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-}
-
-void Click(HWND page, int id) {
-    ::SendMessageW(::GetDlgItem(page, id), BM_CLICK, 0, 0);
-}
 
 // Counts the pages' requests to mark the sheet changed, which the sheet sees before its own
 // handler.
@@ -75,10 +71,6 @@ class PrefsPages : public ::testing::Test {
         script.Run([&] { result = sheet.DoModal(nullptr); });
         EXPECT_TRUE(script.Finished()) << "steps done: " << script.StepsDone();
         return result;
-    }
-
-    static void PressSheet(HWND sheet, int button) {
-        ::PostMessageW(sheet, PSM_PRESSBUTTON, button, 0);
     }
 
     PreferencesPages values_;

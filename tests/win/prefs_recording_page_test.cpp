@@ -1,12 +1,13 @@
 // The Preferences page "Recording" on its real template inside a real sheet: the values it shows
 // and reads back, the repeat fields each choice enables, and picking the progress window's
 // position with real mouse and keyboard input.
-#include "keyboard_support.h"
-#include "modal_script_support.h"
+#include "../support/bounded_waits.h"
+#include "../support/dialog_controls.h"
+#include "../support/modal_script.h"
+#include "../support/user_input.h"
 #include "prefs/RecordingPageWin32.h"
 #include "resources/resource.h"
 #include "ui/SkinPropertySheetWin32.h"
-#include "wait_support.h"
 
 #include <gtest/gtest.h>
 
@@ -19,42 +20,23 @@ namespace tessaly {
 namespace {
 
 using test::Checked;
+using test::Click;
+using test::ClickAt;
+using test::CurrentPage;
 using test::Enabled;
 using test::ItemText;
 using test::MessageBoxText;
 using test::ModalScript;
+using test::PressSheet;
+using test::TopLeftOf;
 
 constexpr char kClickPrompt[] = "Click the location on the screen where you want the Playback "
                                 "Progress window to appear when you are playing your macros.";
 constexpr char kMovePrompt[] = "Move the progress window to where you want it.  Then click 'I "
                                "like where the Progress window is'.";
 
-void Click(HWND page, int id) {
-    ::SendMessageW(::GetDlgItem(page, id), BM_CLICK, 0, 0);
-}
-
 HWND Preview() {
     return ::FindWindowA("#32770", "Macro Progress");
-}
-
-POINT TopLeft(HWND window) {
-    RECT bounds{};
-    ::GetWindowRect(window, &bounds);
-    return {bounds.left, bounds.top};
-}
-
-// The click at `point`, as the mouse makes it.
-void ClickAt(POINT point) {
-    INPUT inputs[3]{};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
-    }
-    inputs[0].mi.dx = ::MulDiv(point.x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
-    inputs[0].mi.dy = ::MulDiv(point.y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(3, inputs, sizeof(INPUT));
 }
 
 // A topmost window of another thread, with its own input queue, under the point the user picks:
@@ -127,14 +109,12 @@ class RecordingPageTest : public ::testing::Test {
 
     HWND Page() const { return page_.Handle(); }
 
-    static void Cancel(HWND sheet) { ::PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0); }
-
     // Up to the catcher waiting for the click: the button pressed and its prompt answered.
     static void StartPicking(ModalScript& script, HWND& page) {
         script
             .Then("Preferences",
                   [&page](HWND sheet) {
-                      page = PropSheet_GetCurrentPageHwnd(sheet);
+                      page = CurrentPage(sheet);
                       test::Press(page, IDC_CHANGE_POSITION);
                   })
             .Then("Tessaly", [](HWND box) {
@@ -192,7 +172,7 @@ TEST_F(RecordingPageTest, ShowsTheValuesAndReadsThemBack) {
             values_.recording = {};
             page_.Read();
             read = values_.recording;
-            Cancel(sheet);
+            PressSheet(sheet, PSBTN_CANCEL);
         });
         Show(script);
         EXPECT_EQ(read.recordKeyboard, shown.recordKeyboard);
@@ -225,7 +205,7 @@ TEST_F(RecordingPageTest, EditingTheControlsChangesWhatIsRead) {
         Click(page, IDC_REPEAT_TIMES);
         ::SetDlgItemInt(page, IDC_REPEAT_COUNT, 42, FALSE);
         page_.Read();
-        Cancel(sheet);
+        PressSheet(sheet, PSBTN_CANCEL);
     });
     Show(script);
     EXPECT_FALSE(values_.recording.recordedSpeed);
@@ -256,7 +236,7 @@ TEST_F(RecordingPageTest, ChangingTheSpeedEnablesApply) {
             EXPECT_FALSE(::IsWindowEnabled(apply));
             change.change(Page());
             EXPECT_TRUE(::IsWindowEnabled(apply));
-            Cancel(sheet);
+            PressSheet(sheet, PSBTN_CANCEL);
         });
         Show(script);
     }
@@ -285,7 +265,7 @@ TEST_F(RecordingPageTest, EachRepeatChoiceEnablesOnlyItsFields) {
                           ::GetWindow(::GetDlgItem(page, IDC_SECONDS_SPIN), GW_HWNDNEXT)) != FALSE,
                       test.time);
         }
-        Cancel(sheet);
+        PressSheet(sheet, PSBTN_CANCEL);
     });
     Show(script);
 }
@@ -313,8 +293,8 @@ TEST_F(RecordingPageTest, AClickOverAnotherProgramPlacesThePreviewAndTheMovedPre
               [&](HWND) {
                   preview = Preview();
                   ASSERT_NE(preview, nullptr);
-                  EXPECT_EQ(TopLeft(preview).x, picked.x);
-                  EXPECT_EQ(TopLeft(preview).y, picked.y);
+                  EXPECT_EQ(TopLeftOf(preview).x, picked.x);
+                  EXPECT_EQ(TopLeftOf(preview).y, picked.y);
                   EXPECT_EQ(ItemText(page, IDC_PROGRESS_POSITION), "x=600, y=500");
                   EXPECT_EQ(ItemText(page, IDC_CHANGE_POSITION),
                             "&I like where the Progress window is");
@@ -328,7 +308,7 @@ TEST_F(RecordingPageTest, AClickOverAnotherProgramPlacesThePreviewAndTheMovedPre
             EXPECT_EQ(ItemText(page, IDC_CHANGE_POSITION), "&Change Progress Window Position");
             EXPECT_EQ(ItemText(page, IDC_PROGRESS_POSITION), "x=150, y=120");
             page_.Read();
-            Cancel(sheet);
+            PressSheet(sheet, PSBTN_CANCEL);
         });
     Show(script);
     EXPECT_FALSE(foreign.Clicked());
@@ -363,7 +343,7 @@ TEST_F(RecordingPageTest, PickingGivenUpChangesNothing) {
                 test::PumpFor(std::chrono::milliseconds(300));
                 EXPECT_EQ(Preview(), nullptr);
                 page_.Read();
-                Cancel(sheet);
+                PressSheet(sheet, PSBTN_CANCEL);
             });
         Show(script);
         EXPECT_EQ(values_.recording.progressX, 10);
@@ -385,7 +365,7 @@ TEST_F(RecordingPageTest, ThePreviewGoesWithTheSheetAndAClosedPreviewEndsThePick
             .Then("Preferences", [&](HWND sheet) {
                 preview = Preview();
                 EXPECT_NE(preview, nullptr);
-                Cancel(sheet);
+                PressSheet(sheet, PSBTN_CANCEL);
             });
         Show(script);
         EXPECT_FALSE(::IsWindow(preview));
@@ -404,7 +384,7 @@ TEST_F(RecordingPageTest, ThePreviewGoesWithTheSheetAndAClosedPreviewEndsThePick
               [&](HWND) {
                   preview = Preview();
                   ASSERT_NE(preview, nullptr);
-                  EXPECT_EQ(TopLeft(preview).x, 320);
+                  EXPECT_EQ(TopLeftOf(preview).x, 320);
                   ::DestroyWindow(preview);
                   EXPECT_EQ(ItemText(page, IDC_CHANGE_POSITION),
                             "&Change Progress Window Position");
@@ -419,7 +399,7 @@ TEST_F(RecordingPageTest, ThePreviewGoesWithTheSheetAndAClosedPreviewEndsThePick
             test::PressKey(VK_ESCAPE);
             test::PumpFor(std::chrono::milliseconds(200));
             page_.Read();
-            Cancel(sheet);
+            PressSheet(sheet, PSBTN_CANCEL);
         });
     Show(script);
     EXPECT_EQ(values_.recording.progressX, 320);

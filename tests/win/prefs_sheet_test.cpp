@@ -1,6 +1,7 @@
 // The "Preferences" sheet over its real pages: OK and Apply check the values once and keep the
 // sheet open on the page to correct; accepted values go to the host at once.
-#include "modal_script_support.h"
+#include "../support/dialog_controls.h"
+#include "../support/modal_script.h"
 #include "prefs/PreferencesSheetWin32.h"
 #include "resources/resource.h"
 #include "system/KeyNamesWin32.h"

@@ -1,7 +1,7 @@
 // The settings in the real registry and the passwords under the user's data protection. Each test
 // works below a key of its own, removed before and after, so the user's settings stay untouched;
 // what was stored is checked with plain registry calls, not through the backend.
-#include "../native/store_test_support.h"
+#include "../support/macro_rows.h"
 #include "system/SettingsRegistryWin32.h"
 
 #include <gtest/gtest.h>

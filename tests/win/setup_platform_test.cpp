@@ -10,7 +10,7 @@
 #include "system/HandlesWin32.h"
 #include "system/WideTextWin32.h"
 
-#include "wait_support.h"
+#include "../support/bounded_waits.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,7 +1,7 @@
 // The ".tsy" file type written below a test key and read back from the registry, and shell links
 // written into a folder of the test's own and read back through the shell's link object.
+#include "../support/registry_values.h"
 #include "mainwnd/ShellIntegrationWin32.h"
-#include "registry_test_support.h"
 #include "shell_link_support.h"
 #include "system/HandlesWin32.h"
 #include "system/InstanceWin32.h"

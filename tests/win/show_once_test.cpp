@@ -1,3 +1,4 @@
+#include "../support/dialog_controls.h"
 #include "resources/resource.h"
 #include "system/ProgramPathsWin32.h"
 #include "ui/ShowOnceWin32.h"
@@ -9,6 +10,8 @@
 
 namespace tessaly {
 namespace {
+
+using test::ScreenRect;
 
 class ShowOnce : public ::testing::Test {
   protected:
@@ -66,12 +69,6 @@ TEST_F(ShowOnce, DialogShowsItsCaptionAndTextAndStartsUnchecked) {
     EXPECT_EQ(::IsDlgButtonChecked(dialog.Handle(), IDC_DONT_SHOW), BST_UNCHECKED);
     ::SendMessageW(dialog.Handle(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     EXPECT_EQ(Stored("ShowMsgs"), 1);
-}
-
-RECT ScreenRect(HWND window) {
-    RECT rect{};
-    ::GetWindowRect(window, &rect);
-    return rect;
 }
 
 TEST_F(ShowOnce, LongTextGrowsTheBoxAndKeepsTheControlsBelowIt) {

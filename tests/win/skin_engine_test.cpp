@@ -1,14 +1,15 @@
 // The skin drawn over the program's real dialogs: the texture behind labels and group boxes,
 // the push buttons' face and colours, repainting on a new skin, and the windows it must leave
 // alone (message boxes) or let go (destroyed ones).
-#include "modal_script_support.h"
+#include "../support/bounded_waits.h"
+#include "../support/dialog_controls.h"
+#include "../support/modal_script.h"
+#include "../support/skin_pictures.h"
 #include "resources/resource.h"
-#include "skin_test_support.h"
 #include "skins/ChangeSkinDlgWin32.h"
 #include "skins/SkinEngineWin32.h"
 #include "ui/SkinDialogWin32.h"
 #include "ui/SkinPropertySheetWin32.h"
-#include "wait_support.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

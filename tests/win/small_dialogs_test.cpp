@@ -1,7 +1,8 @@
 // "Password", "New Hot Key" and "Schedule a Macro" shown modally from their real templates and
 // answered from inside their loops, message boxes included.
-#include "../native/store_test_support.h"
-#include "modal_script_support.h"
+#include "../support/dialog_controls.h"
+#include "../support/macro_rows.h"
+#include "../support/modal_script.h"
 #include "resources/resource.h"
 #include "system/KeyNamesWin32.h"
 #include "wizard/NewHotKeyDlgWin32.h"

@@ -1,8 +1,9 @@
 // The Task Scheduler keeping the macros' schedules: tasks made, changed and removed through
 // CTaskScheduler and read back through the Task Scheduler's own interfaces; and the trigger
 // dialog from its real template.
+#include "../support/dialog_controls.h"
+#include "../support/modal_script.h"
 #include "mainwnd/TaskSchedulerWin32.h"
-#include "modal_script_support.h"
 #include "resources/resource.h"
 #include "system/WideTextWin32.h"
 #include "wizard/ScheduleTriggerDlgWin32.h"

@@ -1,8 +1,10 @@
 // The wizard's program list, activate and menu pages from their real templates, each shown alone
 // in a wizard sheet over a stand-in for the wizard, and "Select a program to run". The pages'
 // answers to Next and Back are recorded instead of followed, so one showing can try several.
-#include "../native/store_test_support.h"
-#include "modal_script_support.h"
+#include "../support/dialog_controls.h"
+#include "../support/list_view_texts.h"
+#include "../support/macro_rows.h"
+#include "../support/modal_script.h"
 #include "resources/resource.h"
 #include "system/KeyNamesWin32.h"
 #include "ui/SkinPropertySheetWin32.h"
@@ -24,15 +26,20 @@
 namespace tessaly {
 namespace {
 
+using test::CellText;
 using test::Checked;
+using test::Click;
 using test::Enabled;
+using test::HeaderText;
 using test::ItemText;
 using test::KeystrokeRow;
 using test::MenuRow;
 using test::MessageBoxText;
 using test::ModalScript;
 using test::Press;
+using test::PressSheet;
 using test::ProgramRow;
+using test::TextWidth;
 
 // Back on every content page goes to the trigger value page the wizard names.
 constexpr LRESULT kTriggerValuePage = IDD_HOTKEY_PAGE;
@@ -91,16 +98,6 @@ constexpr char kMenuSheet[] = "Create a menu";
 void ExpectWizardButtons(HWND sheet, bool back, bool next) {
     EXPECT_EQ(Enabled(sheet, kBackButton), back);
     EXPECT_EQ(Enabled(sheet, kNextButton), next);
-}
-
-void PressSheet(HWND sheet, WPARAM button) {
-    ::PostMessageW(sheet, PSM_PRESSBUTTON, button, 0);
-}
-
-// A click that opens nothing: handled before the call returns.
-void Click(HWND window, int id) {
-    ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(::GetDlgItem(window, id)));
 }
 
 // What the sheet tells a page as it comes to the front.
@@ -624,40 +621,15 @@ TEST_F(ContentPages, ActivatePageModeFollowsItsTexts) {
 
 // ---- Create a menu -----------------------------------------------------------------------
 
-std::string Header(HWND list, int column) {
-    char text[256] = {};
-    LVCOLUMNA header{};
-    header.mask = LVCF_TEXT;
-    header.pszText = text;
-    header.cchTextMax = sizeof text;
-    ::SendMessageA(list, LVM_GETCOLUMNA, column, reinterpret_cast<LPARAM>(&header));
-    return text;
-}
-
-std::string Cell(HWND list, int line, int column) {
-    char text[256] = {};
-    LVITEMA cell{};
-    cell.iSubItem = column;
-    cell.pszText = text;
-    cell.cchTextMax = sizeof text;
-    ::SendMessageA(list, LVM_GETITEMTEXTA, line, reinterpret_cast<LPARAM>(&cell));
-    return text;
-}
-
 std::vector<std::vector<std::string>> Rows(HWND list, int columns) {
     std::vector<std::vector<std::string>> rows;
     for (int line = 0; line < ListView_GetItemCount(list); ++line) {
         std::vector<std::string>& row = rows.emplace_back();
         for (int column = 0; column < columns; ++column) {
-            row.push_back(Cell(list, line, column));
+            row.push_back(CellText(list, line, column));
         }
     }
     return rows;
-}
-
-int TextWidth(HWND list, const char* text) {
-    return static_cast<int>(
-        ::SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text)));
 }
 
 void SelectRow(HWND list, int line) {
@@ -706,7 +678,7 @@ TEST_F(ContentPages, MenuPageBuildsAMenuFromTheMacroList) {
                 sheet = window;
                 const char* headers[] = {"Trigger", "Trigger Type", "Description", "Type", "Date"};
                 for (int column = 0; column < 5; ++column) {
-                    EXPECT_EQ(Header(macros(), column), headers[column]);
+                    EXPECT_EQ(HeaderText(macros(), column), headers[column]);
                 }
                 EXPECT_EQ(Rows(macros(), 5),
                           (std::vector<std::vector<std::string>>{
@@ -721,7 +693,7 @@ TEST_F(ContentPages, MenuPageBuildsAMenuFromTheMacroList) {
                 EXPECT_TRUE(ListView_GetExtendedListViewStyle(menu()) & LVS_EX_FULLROWSELECT);
                 // A menu never titled is named after the program.
                 EXPECT_EQ(page.title, "Tessaly");
-                EXPECT_EQ(Header(menu(), 0), "Tessaly");
+                EXPECT_EQ(HeaderText(menu(), 0), "Tessaly");
                 ExpectMenuButtons(sheet, page.Handle(), false);
                 // Without a chosen macro Add does nothing.
                 SelectRow(macros(), -1);
@@ -776,7 +748,7 @@ TEST_F(ContentPages, MenuPageBuildsAMenuFromTheMacroList) {
             kMenuSheet,
             [&](HWND) {
                 EXPECT_EQ(page.title, "Work");
-                EXPECT_EQ(Header(menu(), 0), "Work");
+                EXPECT_EQ(HeaderText(menu(), 0), "Work");
                 Click(page.Handle(), IDC_MENU_TEST);
                 ASSERT_EQ(wizard_.testedMenus.size(), 1u);
                 EXPECT_EQ(wizard_.testedMenus[0], (CMacroMenu{"Work", {{"Secret", "", "Secret"}}}));
@@ -791,7 +763,7 @@ TEST_F(ContentPages, MenuPageBuildsAMenuFromTheMacroList) {
                   EXPECT_TRUE(page.entries.empty());
                   EXPECT_EQ(ListView_GetItemCount(menu()), 0);
                   EXPECT_EQ(page.title, "Tessaly");
-                  EXPECT_EQ(Header(menu(), 0), "Tessaly");
+                  EXPECT_EQ(HeaderText(menu(), 0), "Tessaly");
               })
         // The sheet takes the wizard buttons from its queue.
         .Then(kMenuSheet, [&](HWND) { ExpectMenuButtons(sheet, page.Handle(), false); });
@@ -814,8 +786,8 @@ TEST_F(ContentPages, MenuPageOfAnEditedMacroShowsItsMenu) {
     script.Then(kMenuSheet, [&](HWND sheet) {
         const HWND macros = page.Item(IDC_MENU_MACROS);
         const HWND menu = page.Item(IDC_MENU_ENTRIES);
-        EXPECT_EQ(Cell(macros, 1, 0), "Ctrl + S");
-        EXPECT_EQ(Header(menu, 0), "Tools");
+        EXPECT_EQ(CellText(macros, 1, 0), "Ctrl + S");
+        EXPECT_EQ(HeaderText(menu, 0), "Tools");
         EXPECT_EQ(Rows(menu, 1), (std::vector<std::vector<std::string>>{{"Mail"}, {"Secret"}}));
         EXPECT_GE(ListView_GetColumnWidth(menu, 0),
                   TextWidth(menu, "Secret") + TextWidth(menu, "M"));
@@ -823,7 +795,7 @@ TEST_F(ContentPages, MenuPageOfAnEditedMacroShowsItsMenu) {
         wizard_.macros.Append(ProgramRow("F9", "Added meanwhile"));
         page.Refill();
         EXPECT_EQ(ListView_GetItemCount(macros), 4);
-        EXPECT_EQ(Cell(macros, 3, 2), "Added meanwhile");
+        EXPECT_EQ(CellText(macros, 3, 2), "Added meanwhile");
         EXPECT_EQ(Rows(menu, 1), (std::vector<std::vector<std::string>>{{"Mail"}, {"Secret"}}));
         EXPECT_EQ(page.entries.size(), 2u);
     });

@@ -1,6 +1,7 @@
 // "Repeat" and "Input your data" from their real templates: hidden copies for what they show,
 // modal ones answered from inside their loops for what they refuse and hand back.
-#include "modal_script_support.h"
+#include "../support/dialog_controls.h"
+#include "../support/modal_script.h"
 #include "resources/resource.h"
 #include "ui/InputDlgWin32.h"
 #include "wizard/RepeatDlgWin32.h"
@@ -20,16 +21,11 @@ using test::ItemText;
 using test::MessageBoxText;
 using test::ModalScript;
 using test::Press;
+using test::WindowText;
 
 // The label of a time field is the control after its spin button.
 HWND LabelAfter(HWND dialog, int spin) {
     return ::GetWindow(::GetDlgItem(dialog, spin), GW_HWNDNEXT);
-}
-
-std::string WindowText(HWND window) {
-    char text[512] = {};
-    ::GetWindowTextA(window, text, sizeof text);
-    return text;
 }
 
 class RepeatDialog : public ::testing::Test {

@@ -2,8 +2,9 @@
 // wizard sheet from its template over a stand-in wizard, and driven from inside the sheet's loop.
 // A wizard's title bar carries the current page's caption, so each step names the page it
 // expects to be on.
-#include "../native/store_test_support.h"
-#include "modal_script_support.h"
+#include "../support/dialog_controls.h"
+#include "../support/macro_rows.h"
+#include "../support/modal_script.h"
 #include "resources/resource.h"
 #include "system/KeyNamesWin32.h"
 #include "wizard/CreateMacroPageWin32.h"
@@ -27,12 +28,15 @@ namespace tessaly {
 namespace {
 
 using test::Checked;
+using test::Click;
+using test::CurrentPage;
 using test::Enabled;
 using test::FontWeight;
 using test::ItemText;
 using test::KeystrokeRow;
 using test::MessageBoxText;
 using test::ModalScript;
+using test::PressSheet;
 using test::ProgramRow;
 
 class FakeWizard final : public WizardContext {
@@ -96,15 +100,6 @@ class WizardPages : public ::testing::Test {
     FakeWizard wizard_;
 };
 
-// After the current step returns, so a box the press opens runs its loop outside the timer.
-void PressWizard(HWND sheet, int button) {
-    ::PostMessageW(sheet, PSM_PRESSBUTTON, button, 0);
-}
-
-HWND CurrentPage(HWND sheet) {
-    return reinterpret_cast<HWND>(::SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-}
-
 // The wizard buttons a user can press, as PSWIZB_ bits.
 DWORD WizardButtons(HWND sheet) {
     constexpr struct {
@@ -119,10 +114,6 @@ DWORD WizardButtons(HWND sheet) {
         }
     }
     return shown;
-}
-
-void Click(HWND page, int id) {
-    ::SendMessageW(::GetDlgItem(page, id), BM_CLICK, 0, 0);
 }
 
 WORD HeldKey(HWND page) {
@@ -182,14 +173,14 @@ TEST_F(WizardPages, TypePageSetsTheTypeTextAndGoesToTheTriggerChoice) {
                       [&](HWND sheet) {
                           Click(CurrentPage(sheet), type.button);
                           EXPECT_EQ(typePage.choice, type.button);
-                          PressWizard(sheet, PSBTN_NEXT);
+                          PressSheet(sheet, PSBTN_NEXT);
                       })
                 .Then("Choose a Trigger", [&](HWND sheet) {
                     EXPECT_EQ(wizard_.typeText, type.typeText);
-                    PressWizard(sheet, PSBTN_BACK);
+                    PressSheet(sheet, PSBTN_BACK);
                 });
         }
-        script.Then("Create Macro", [](HWND sheet) { PressWizard(sheet, PSBTN_CANCEL); });
+        script.Then("Create Macro", [](HWND sheet) { PressSheet(sheet, PSBTN_CANCEL); });
         EXPECT_EQ(Show({&typePage, &triggerPage}, script), IDCANCEL);
     }
 }
@@ -238,13 +229,13 @@ TEST_F(WizardPages, TriggerChoiceLeadsToTheValuePageOfItsChoice) {
                       Click(page, way.button);
                       EXPECT_EQ(triggerPage.choice, way.button);
                       EXPECT_EQ(ItemText(page, IDC_TRIGGER_DESCRIPTION), way.example);
-                      PressWizard(sheet, PSBTN_NEXT);
+                      PressSheet(sheet, PSBTN_NEXT);
                   })
             .Then(way.valuePage,
                   [](HWND sheet) {
                       EXPECT_EQ(WizardButtons(sheet),
                                 static_cast<DWORD>(PSWIZB_BACK | PSWIZB_NEXT));
-                      PressWizard(sheet, PSBTN_BACK);
+                      PressSheet(sheet, PSBTN_BACK);
                   })
             .Then("Choose a Trigger",
                   [&](HWND sheet) { EXPECT_TRUE(Checked(CurrentPage(sheet), way.button)); });
@@ -253,14 +244,14 @@ TEST_F(WizardPages, TriggerChoiceLeadsToTheValuePageOfItsChoice) {
         .Then("Choose a Trigger",
               [&](HWND sheet) {
                   triggerPage.choice = kTriggerAlpha;
-                  PressWizard(sheet, PSBTN_NEXT);
+                  PressSheet(sheet, PSBTN_NEXT);
               })
-        .Then("Alpha-Macro", [](HWND sheet) { PressWizard(sheet, PSBTN_BACK); })
+        .Then("Alpha-Macro", [](HWND sheet) { PressSheet(sheet, PSBTN_BACK); })
         .Then("Choose a Trigger", [&](HWND sheet) {
             const HWND page = CurrentPage(sheet);
             EXPECT_TRUE(Checked(page, IDC_TRIGGER_ALPHA));
             EXPECT_FALSE(Checked(page, IDC_TRIGGER_HOTKEY));
-            PressWizard(sheet, PSBTN_CANCEL);
+            PressSheet(sheet, PSBTN_CANCEL);
         });
     EXPECT_EQ(Show({&triggerPage, &hotKeyPage, &alphaPage, &windowPage}, script), IDCANCEL);
 }
@@ -326,7 +317,7 @@ TEST_F(WizardPages, NewHotKeyIsCheckedBeforeTheContentPage) {
             }
             ::SetDlgItemTextA(page, IDC_WINDOW_TITLE, attempt.title);
             shown.clear();
-            PressWizard(sheet, PSBTN_NEXT);
+            PressSheet(sheet, PSBTN_NEXT);
         });
         if (attempt.caption == nullptr) {
             continue;
@@ -343,7 +334,7 @@ TEST_F(WizardPages, NewHotKeyIsCheckedBeforeTheContentPage) {
     script.Then("Enter a description", [&](HWND sheet) {
         EXPECT_EQ(shown, "");
         EXPECT_EQ(wizard_.contentMoves, 1);
-        PressWizard(sheet, PSBTN_CANCEL);
+        PressSheet(sheet, PSBTN_CANCEL);
     });
     EXPECT_EQ(Show({&hotKeyPage, &descPage}, script), IDCANCEL);
     EXPECT_EQ(hotKeyPage.hotKeyText, "Ctrl + Alt + K");
@@ -377,7 +368,7 @@ TEST_F(WizardPages, ChangedMacroKeepsItsOwnKey) {
                   EXPECT_EQ(hotKeyPage.anyProgram, 0);
                   EXPECT_EQ(WizardButtons(sheet), static_cast<DWORD>(PSWIZB_NEXT));
                   ::SetDlgItemTextA(page, IDC_WINDOW_TITLE, "Notepad2");
-                  PressWizard(sheet, PSBTN_NEXT);
+                  PressSheet(sheet, PSBTN_NEXT);
               })
         .Then("Error", Answer(shown))
         .Then("Select a hot key",
@@ -385,12 +376,12 @@ TEST_F(WizardPages, ChangedMacroKeepsItsOwnKey) {
                   EXPECT_EQ(shown, "Hot key is already used.  Select another.");
                   ::SetDlgItemTextA(CurrentPage(sheet), IDC_WINDOW_TITLE, "Notepad");
                   shown.clear();
-                  PressWizard(sheet, PSBTN_NEXT);
+                  PressSheet(sheet, PSBTN_NEXT);
               })
         .Then("Enter a description", [&](HWND sheet) {
             EXPECT_EQ(shown, "");
             EXPECT_EQ(wizard_.contentMoves, 1);
-            PressWizard(sheet, PSBTN_CANCEL);
+            PressSheet(sheet, PSBTN_CANCEL);
         });
     EXPECT_EQ(Show({&hotKeyPage, &descPage}, script), IDCANCEL);
     EXPECT_EQ(hotKeyPage.hotKeyText, "Ctrl + Shift + F5");
@@ -414,9 +405,9 @@ TEST_F(WizardPages, ProgramMacroHotKeyWorksWithAnyProgram) {
                       EXPECT_FALSE(Enabled(page, id)) << id;
                   }
                   EXPECT_TRUE(Checked(page, IDC_ANY_PROGRAM));
-                  PressWizard(sheet, PSBTN_NEXT);
+                  PressSheet(sheet, PSBTN_NEXT);
               })
-        .Then("Enter a description", [](HWND sheet) { PressWizard(sheet, PSBTN_CANCEL); });
+        .Then("Enter a description", [](HWND sheet) { PressSheet(sheet, PSBTN_CANCEL); });
     EXPECT_EQ(Show({&hotKeyPage, &descPage}, script), IDCANCEL);
     EXPECT_EQ(hotKeyPage.hotKeyText, "Ctrl + B");
     EXPECT_EQ(hotKeyPage.anyProgram, 1);
@@ -454,7 +445,7 @@ TEST_F(WizardPages, TextTriggerPagesRefuseOnlySpaces) {
                       const HWND current = CurrentPage(sheet);
                       EXPECT_EQ(ItemText(current, page.edit), page.startText);
                       ::SetDlgItemTextA(current, page.edit, "   ");
-                      PressWizard(sheet, PSBTN_NEXT);
+                      PressSheet(sheet, PSBTN_NEXT);
                   })
             .Then("Tessaly", Answer(shown))
             .Then(page.page, [&](HWND sheet) {
@@ -463,12 +454,12 @@ TEST_F(WizardPages, TextTriggerPagesRefuseOnlySpaces) {
                 EXPECT_EQ(shown, page.message);
                 EXPECT_EQ(::GetFocus(), ::GetDlgItem(current, page.edit));
                 ::SetDlgItemTextA(current, page.edit, page.accepted);
-                PressWizard(sheet, PSBTN_NEXT);
+                PressSheet(sheet, PSBTN_NEXT);
             });
     }
     script.Then("Enter a description", [&](HWND sheet) {
         EXPECT_EQ(wizard_.contentMoves, 2);
-        PressWizard(sheet, PSBTN_CANCEL);
+        PressSheet(sheet, PSBTN_CANCEL);
     });
     EXPECT_EQ(Show({&alphaPage, &windowPage, &descPage}, script), IDCANCEL);
     EXPECT_EQ(alphaPage.keySequence, " jd");
@@ -492,11 +483,11 @@ TEST_F(WizardPages, ChangedMacroCannotLeaveItsValuePageBackwards) {
                       ::SendMessageW(edit, WM_CHAR, static_cast<WPARAM>(c), 0);
                   }
                   EXPECT_EQ(ItemText(CurrentPage(sheet), IDC_KEY_SEQUENCE), "abcdefghijklmno");
-                  PressWizard(sheet, PSBTN_BACK);
+                  PressSheet(sheet, PSBTN_BACK);
               })
         .Then("Alpha-Macro", [&](HWND sheet) {
             EXPECT_EQ(CurrentPage(sheet), alphaPage.Handle());
-            PressWizard(sheet, PSBTN_CANCEL);
+            PressSheet(sheet, PSBTN_CANCEL);
         });
     EXPECT_EQ(Show({&alphaPage, &triggerPage}, script), IDCANCEL);
 }
@@ -530,7 +521,7 @@ TEST_F(WizardPages, DescriptionPageGoesBackToTheContentAndFinishes) {
         }
         ::SetDlgItemTextA(page, IDC_DESCRIPTION, "Types my new address");
         Click(page, IDC_SECURE);
-        PressWizard(sheet, PSBTN_FINISH);
+        PressSheet(sheet, PSBTN_FINISH);
     });
     EXPECT_EQ(Show({&descPage}, script), IDOK);
     EXPECT_EQ(descPage.description, "Types my new address");

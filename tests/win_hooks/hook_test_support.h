@@ -2,8 +2,8 @@
 // list, and input sent as the user's.
 #pragma once
 
-#include "../win/keyboard_support.h"
-#include "../win/wait_support.h"
+#include "../support/bounded_waits.h"
+#include "../support/user_input.h"
 #include "hooks/HookApi.h"
 
 #include <chrono>

@@ -3,8 +3,8 @@
 // nor does Wine have a secure desktop, so a stand-in check moves the input away.
 #include "hooks/HookThread.h"
 
-#include "../win/keyboard_support.h"
-#include "../win/wait_support.h"
+#include "../support/bounded_waits.h"
+#include "../support/user_input.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 // Windows Sockets 2 before <windows.h>, which would bring the first version.
 #include <winsock2.h>
 
-#include "../../e2e/mail/mail_servers.h"
+#include "../../support/loopback_mail_servers.h"
 #include "mail/NetworkConnectionWin32.h"
 #include "mail/Pop3Client.h"
 #include "mail/SmtpClient.h"

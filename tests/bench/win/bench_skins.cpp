@@ -2,7 +2,7 @@
 // the skin against without; and a new skin applied to ten open dialogs against repainting the
 // same ten. The goals: the skin costs at most 1.3 times the plain opening, and applying a skin
 // at most twice a plain repaint.
-#include "../../win/skin_test_support.h"
+#include "../../support/skin_pictures.h"
 #include "resources/resource.h"
 #include "skins/SkinEngineWin32.h"
 #include "ui/SkinDialogWin32.h"

@@ -7,6 +7,7 @@
 // median and the 90th percentile in milliseconds.
 // A window trigger is looked for on a timer while the triggers are armed: its figure is the time
 // from the window coming to the front, of which the timer's period takes its share.
+#include "../../support/hot_key_question.h"
 #include "ChildProcess.h"
 #include "TriggerTimes.h"
 #include "language/EventRecord.h"
@@ -73,26 +74,14 @@ std::optional<std::string> WriteMacros(const std::string& path, MacroRow measure
 
 // ---- The processes
 
-// Whether another program holds Ctrl + `key`. Asking holds the key for a moment, and a program
-// arming in that moment is refused: a free key is asked about again only after a while.
-bool HotKeyTaken(UINT key) {
-    if (!::RegisterHotKey(nullptr, 0x7000, kHotKeyModifiers, key)) {
-        return true;
-    }
-    ::UnregisterHotKey(nullptr, 0x7000);
-    ::Sleep(200);
-    return false;
-}
-
-// The program arms again as its playback ends, a moment after the macro's key arrived: asking
-// earlier could hold the key in that moment.
+// Whether the program's triggers are armed again, asked of the program itself.
 bool WaitUntilArmed(UINT key) {
-    ::Sleep(300);
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!HotKeyTaken(key)) {
+    while (!test::ProgramHoldsHotKey(key, kHotKeyModifiers)) {
         if (std::chrono::steady_clock::now() > deadline) {
             return false;
         }
+        ::Sleep(10);
     }
     return true;
 }

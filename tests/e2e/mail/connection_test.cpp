@@ -9,7 +9,7 @@
 #include <ws2tcpip.h>
 
 #include <chrono>
-#include <thread>
+#include <future>
 #include <vector>
 
 namespace tessaly::mail_test {
@@ -22,33 +22,6 @@ using testing::StartsWith;
 
 // Long enough never to end a wait for a server that answers.
 constexpr std::chrono::milliseconds kPatientBound = 30s;
-
-// A socket of the test's own that listens and never answers: connecting succeeds, and whatever
-// waits for a reply waits for ever. On loopback, or on every address of the computer.
-class SilentServer {
-  public:
-    explicit SilentServer(ULONG listenAddress = INADDR_LOOPBACK) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(listenAddress);
-        int size = sizeof(address);
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-            ::listen(listener_, 4) == 0 &&
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-            port_ = ntohs(address.sin_port);
-        }
-    }
-    ~SilentServer() { ::closesocket(listener_); }
-    SilentServer(const SilentServer&) = delete;
-    SilentServer& operator=(const SilentServer&) = delete;
-    int Port() const { return port_; }
-
-  private:
-    CWinsockSession winsock_;
-    SOCKET listener_ = INVALID_SOCKET;
-    int port_ = 0;
-};
 
 // A loopback port that nobody listens on: taken from the system, then given back.
 int ClosedPort() {
@@ -155,14 +128,13 @@ TEST(MailConnectionWaits, TheStopEventEndsAWaitForTheServer) {
     CNetworkConnector connector(kPatientBound, stop.get());
     const auto connection = OpenOrFail(connector, {"127.0.0.1", server.Port(), false});
     ASSERT_TRUE(connection);
-    std::thread user([&stop] {
-        std::this_thread::sleep_for(200ms);
-        ::SetEvent(stop.get());
-    });
     std::string received;
-    const MailIo io = connection->Receive(received);
-    user.join();
-    EXPECT_EQ(io, MailIo::Cancelled);
+    std::future<MailIo> receiving =
+        std::async(std::launch::async, [&] { return connection->Receive(received); });
+    // The stop comes in the middle of the wait: a moment after it began, it still runs.
+    ASSERT_EQ(receiving.wait_for(200ms), std::future_status::timeout) << "the wait ended by itself";
+    ::SetEvent(stop.get());
+    EXPECT_EQ(receiving.get(), MailIo::Cancelled);
     // Once stopped, the next wait ends at once too.
     EXPECT_EQ(connection->Receive(received), MailIo::Cancelled);
     EXPECT_EQ(received, "");
@@ -202,7 +174,7 @@ TEST(MailConnectionTls, SmtpStartTlsThenLogsInAndSendsALargeMessage) {
     std::vector<std::string> dumps;
     for (const auto& entry :
          std::filesystem::directory_iterator(ServerPath("TESSALY_SMTP_TLS_DUMP"))) {
-        if (std::string dump = ReadWholeFile(entry.path());
+        if (std::string dump = test::FileBytes(entry.path());
             dump.find("macro@example.com") != std::string::npos) {
             dumps.push_back(std::move(dump));
         }

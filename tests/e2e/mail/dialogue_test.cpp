@@ -8,12 +8,9 @@
 #include "mail/SmtpClient.h"
 
 #include <chrono>
-#include <filesystem>
 
 namespace tessaly {
 namespace {
-
-namespace fs = std::filesystem;
 
 MailEndpoint Local(const char* portVariable, bool tlsFromStart = false) {
     return MailEndpoint{"localhost", mail_test::ServerPort(portVariable), tlsFromStart};
@@ -25,24 +22,11 @@ MailOutcome Send(const MailEndpoint& endpoint, const MailLogin& login, const Ema
                      "Wed, 16 Dec 2026 10:00:00 +0100");
 }
 
-std::string DumpHolding(const char* folderVariable, const std::string& words) {
-    for (const fs::directory_entry& entry :
-         fs::recursive_directory_iterator(mail_test::ServerPath(folderVariable))) {
-        if (entry.is_regular_file()) {
-            std::string content = mail_test::ReadWholeFile(entry.path());
-            if (content.find(words) != std::string::npos) {
-                return content;
-            }
-        }
-    }
-    return {};
-}
-
 TEST(MailDialogues, SendOverStartTlsWithALogin) {
     const MailOutcome outcome = Send(Local("TESSALY_SMTP_TLS_PORT"), {"alice", "secret"},
                                      {"bob@example.com", "alice@example.com", "Over TLS", "Hi"});
     ASSERT_TRUE(outcome.Done()) << outcome.message;
-    EXPECT_NE(DumpHolding("TESSALY_SMTP_TLS_DUMP", "Subject:Over TLS"), "");
+    EXPECT_NE(mail_test::DumpHolding("TESSALY_SMTP_TLS_DUMP", "Subject:Over TLS"), "");
 }
 
 TEST(MailDialogues, AWrongLoginIsRefusedInTheServersWords) {

@@ -2,9 +2,16 @@
 // mail servers that the test command started on this computer.
 #include "mail_test_support.h"
 
-#include "../../win/modal_script_support.h"
-#include "../program/program_support.h"
+#include "../../support/bounded_waits.h"
+#include "../../support/dialog_controls.h"
+#include "../../support/macro_rows.h"
+#include "../../support/program_processes.h"
+#include "../../support/program_windows.h"
+#include "../../support/registry_values.h"
+#include "../../support/user_input.h"
 #include "language/MacroText.h"
+#include "system/HandlesWin32.h"
+#include "system/KeyNamesWin32.h"
 
 #include <gtest/gtest.h>
 
@@ -14,22 +21,12 @@ namespace tessaly {
 namespace {
 
 using namespace e2e;
-namespace fs = std::filesystem;
 
 // The message file that an SMTP sink wrote for the message with `subject`; empty when none comes.
 std::string WaitForDump(const char* folderVariable, const std::string& subject) {
     std::string found;
     test::WaitUntil([&] {
-        std::error_code error;
-        for (const fs::directory_entry& entry :
-             fs::directory_iterator(mail_test::ServerPath(folderVariable), error)) {
-            std::string content = mail_test::ReadWholeFile(entry.path());
-            if (content.find("Subject:" + subject) != std::string::npos) {
-                found = std::move(content);
-                return true;
-            }
-        }
-        return false;
+        return !(found = mail_test::DumpHolding(folderVariable, "Subject:" + subject)).empty();
     });
     return found;
 }
@@ -145,7 +142,7 @@ TEST_F(Mail, ARefusedRecipientIsReportedAndNothingCountsAsSent) {
     const HWND box = BoxSaying(run.Id(), "refused the recipient \"nobody@example.com\"");
     ASSERT_NE(box, nullptr);
     EXPECT_NE(test::MessageBoxText(box).find("The message was not sent."), std::string::npos);
-    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    Press(box, IDOK);
     EXPECT_TRUE(run.EndsWith(0));
 }
 
@@ -173,10 +170,10 @@ TEST_F(Mail, GetEmailListsTheMailboxAsMailProgramsShowIt) {
         {L"André <andre@example.com>", L"A folded subject line",
          L"Wed, 16 Dec 2026 12:00:00 +0100"}};
     EXPECT_EQ(rows, expected);
-    EXPECT_EQ(ControlTextOf(::GetDlgItem(window, IDC_MAIL_STATUS)), "You have 3 messages");
+    EXPECT_EQ(ItemText(window, IDC_MAIL_STATUS), "You have 3 messages");
     // Read, not taken: the messages stay on the server.
     EXPECT_EQ(mail_test::MailboxSize("alice"), 3u);
-    ::PostMessageA(window, WM_COMMAND, IDOK, 0);
+    Press(window, IDOK);
     EXPECT_TRUE(run.EndsWith(0));
     mail_test::ReplaceMailbox("alice", {});
 }
@@ -186,76 +183,51 @@ TEST_F(Mail, AWrongPasswordPointsToThePreferences) {
     const StartedProgram& run = Play("<GetEmail>");
     const HWND box = BoxSaying(run.Id(), "Tessaly failed to retrieve your email.");
     ASSERT_NE(box, nullptr);
-    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    Press(box, IDOK);
     // The window stays for another try.
     const HWND window = WaitForDialog(run.Id(), "Checking Email...");
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(test::Enabled(window, IDC_CHECK_AGAIN));
-    ::PostMessageA(window, WM_COMMAND, IDOK, 0);
+    Press(window, IDOK);
     EXPECT_TRUE(run.EndsWith(0));
 }
 
-// A server that takes the connection and never says a word.
-class SilentServer {
-  public:
-    SilentServer() {
-        WSADATA data;
-        ::WSAStartup(MAKEWORD(2, 2), &data);
-        socket_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(socket_, 4);
-        int length = sizeof address;
-        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~SilentServer() {
-        ::closesocket(socket_);
-        ::WSACleanup();
-    }
-    std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
-
-  private:
-    SOCKET socket_ = INVALID_SOCKET;
-    int port_ = 0;
-};
-
 TEST_F(Mail, ASilentServerIsReportedWithinTheBoundAndTheProgramAnswersMeanwhile) {
-    const SilentServer silent;
+    const mail_test::SilentServer silent;
     UseMailServer(silent.Address());
     const StartedProgram& run = Play("<Email:(bob@example.com)(alice@example.com)(Silence)(Hi)>");
     const HWND mainWindow = run.WaitForMainWindow();
     ASSERT_NE(mainWindow, nullptr);
-    ::Sleep(3000);
+    ASSERT_TRUE(test::WaitUntil([&] { return silent.Connected(); }))
+        << "the program did not connect to the server";
     EXPECT_TRUE(Answers(mainWindow)) << "the program does not answer while the server is silent";
     const HWND box =
         BoxSaying(run.Id(), "did not answer within 30 seconds", std::chrono::seconds(60));
     ASSERT_NE(box, nullptr);
-    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    Press(box, IDOK);
     EXPECT_TRUE(run.EndsWith(0));
 }
 
 TEST_F(Mail, WhileACheckWaitsItCannotBeStartedTwiceAndCloseEndsIt) {
-    const SilentServer silent;
+    const mail_test::SilentServer silent;
     UseMailServer(silent.Address());
     const StartedProgram& run = Play("<GetEmail>");
     const HWND window = WaitForDialog(run.Id(), "Checking Email...");
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(test::WaitUntil([&] { return !test::Enabled(window, IDC_CHECK_AGAIN); }));
     EXPECT_TRUE(Answers(window));
-    ::PostMessageA(window, WM_COMMAND, IDOK, 0);
+    Press(window, IDOK);
     // Well before the server's silence would have been reported.
     EXPECT_TRUE(run.EndsWith(0));
 }
 
 TEST_F(Mail, TheStopKeyEndsAMessageThatWaitsForASilentServer) {
-    const SilentServer silent;
+    const mail_test::SilentServer silent;
     UseMailServer(silent.Address());
     const StartedProgram& run = Play("<Email:(bob@example.com)(alice@example.com)(Stopped)(Hi)>");
     ASSERT_NE(run.WaitForMainWindow(), nullptr);
-    ::Sleep(2000);
+    ASSERT_TRUE(test::WaitUntil([&] { return silent.Connected(); }))
+        << "the program did not connect to the server";
     // The stop key is the Pause key unless the settings name another.
     PressKey(VK_PAUSE);
     // Well before the server's silence would have been reported.

@@ -1,13 +1,15 @@
 // What the mail tests share: the servers that mail-servers.sh started (their ports and folders
-// come in the environment), their test certificate authority made trusted for the run, and
-// reading a server's replies through a connection.
+// come in the environment), their test certificate authority made trusted for the run, a server
+// of the test's own that never answers, and reading a server's replies through a connection.
 #pragma once
 
 // Windows Sockets 2 before anything brings <windows.h>, which would bring the first version.
 #include <winsock2.h>
 
+#include "../../support/file_bytes.h"
+#include "../../support/loopback_mail_servers.h"
 #include "mail/MailConnection.h"
-#include "mail_servers.h"
+#include "mail/NetworkConnectionWin32.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -68,7 +70,7 @@ inline std::string DerFromPem(const std::string& pem) {
 class TrustedTestAuthority {
   public:
     TrustedTestAuthority()
-        : der_(DerFromPem(ReadWholeFile(ServerPath("TESSALY_TEST_CA")))),
+        : der_(DerFromPem(test::FileBytes(ServerPath("TESSALY_TEST_CA")))),
           certificate_(::CertCreateCertificateContext(X509_ASN_ENCODING,
                                                       reinterpret_cast<const BYTE*>(der_.data()),
                                                       static_cast<DWORD>(der_.size()))) {
@@ -105,6 +107,61 @@ class TrustedTestAuthority {
     UniqueTestCertificate certificate_;
     bool trusted_ = false;
 };
+
+// A socket of the test's own that listens and never answers: connecting succeeds, and whatever
+// waits for a reply waits for ever. On loopback, or on every address of the computer.
+class SilentServer {
+  public:
+    explicit SilentServer(ULONG listenAddress = INADDR_LOOPBACK) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(listenAddress);
+        int size = sizeof(address);
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+            ::listen(listener_, 4) == 0 &&
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+            port_ = ntohs(address.sin_port);
+        }
+    }
+    ~SilentServer() { ::closesocket(listener_); }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    int Port() const { return port_; }
+    std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+
+    // Whether a client has connected and so waits for the server's first words: its connection
+    // stays in the backlog, never accepted, which makes the listener readable.
+    bool Connected() const {
+        fd_set pending;
+        FD_ZERO(&pending);
+        FD_SET(listener_, &pending);
+        timeval now{0, 0};
+        return ::select(0, &pending, nullptr, nullptr, &now) == 1;
+    }
+
+  private:
+    CWinsockSession winsock_;
+    SOCKET listener_ = INVALID_SOCKET;
+    int port_ = 0;
+};
+
+// The message file that an SMTP sink wrote into the folder the variable names holding `words`;
+// empty when there is none.
+inline std::string DumpHolding(const char* folderVariable, std::string_view words) {
+    std::error_code missing;
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::recursive_directory_iterator(ServerPath(folderVariable), missing)) {
+        if (entry.is_regular_file()) {
+            std::string content = test::FileBytes(entry.path());
+            if (content.find(words) != std::string::npos) {
+                return content;
+            }
+        }
+    }
+    return {};
+}
 
 inline const char* MailIoName(MailIo io) {
     switch (io) {

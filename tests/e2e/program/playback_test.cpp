@@ -1,7 +1,16 @@
 // Macros played into another program as a user starts them: by their hot keys, from menus, from
 // the command line and as exported executables.
-#include "program_support.h"
+#include "../../support/hot_key_probe.h"
+#include "../../support/macro_rows.h"
+#include "../../support/playback_target.h"
+#include "../../support/program_processes.h"
+#include "../../support/program_windows.h"
+#include "../../support/registry_values.h"
+#include "../../support/user_input.h"
+#include "playback/ExportedExecutable.h"
 #include "resources/resource.h"
+#include "store/MacroFile.h"
+#include "system/ExportWin32.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +38,7 @@ TEST_F(Playback, RunModeTypesEveryCharacterOfTheMacroWhateverTheKeyboard) {
     EXPECT_TRUE(run.EndsWith(0));
     const HWND box = ::FindWindowExA(WindowTitled(kTargetTitle), nullptr, "EDIT", nullptr);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(WideControlTextOf(box), L"caf\u00e9 \u20ac5 na\u00efve \u00df");
+    EXPECT_EQ(WideControlText(box), L"caf\u00e9 \u20ac5 na\u00efve \u00df");
 }
 
 TEST_F(Playback, TheHotKeyPlaysTheMacroAndTheTriggersAreArmedAgainAfterwards) {
@@ -39,13 +48,14 @@ TEST_F(Playback, TheHotKeyPlaysTheMacroAndTheTriggersAreArmedAgainAfterwards) {
     ASSERT_TRUE(program.Settled());
     const HWND window = program.WaitForMainWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F6); })) << "the macro's hot key is not armed";
+    ASSERT_TRUE(WaitUntil([] { return ProgramHoldsHotKey(VK_F6); }))
+        << "the macro's hot key is not armed";
 
     PressWithControl(VK_F6);
     EXPECT_TRUE(Typed("xy"));
     // The triggers are armed again once the playback has ended.
     ::SetForegroundWindow(elsewhere_.get());
-    ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F6); }));
+    ASSERT_TRUE(WaitUntil([] { return ProgramHoldsHotKey(VK_F6); }));
     PressWithControl(VK_F6);
     EXPECT_TRUE(Typed("xyxy"));
     EXPECT_TRUE(ExitsOnExitCommand(program, window));
@@ -55,12 +65,6 @@ TEST_F(Playback, TheHotKeyPlaysTheMacroAndTheTriggersAreArmedAgainAfterwards) {
     ASSERT_EQ(saved.Size(), 1u);
     EXPECT_EQ(saved.Row(0).record.events->events,
               TypingRow("Ctrl + F6", "xy").record.events->events);
-}
-
-std::string ControlText(HWND dialog, int control) {
-    char text[512] = {};
-    ::GetDlgItemTextA(dialog, control, text, sizeof text);
-    return text;
 }
 
 TEST_F(Playback, KeysCombinationsDelayAndClickReachTheTargetAsWritten) {
@@ -118,7 +122,7 @@ TEST_F(Playback, OneHotKeyPlaysTheMacroOfTheWindowInFrontElseTheAnyProgramOne) {
     PressWithControl(VK_F9);
     EXPECT_TRUE(Typed("t"));
 
-    ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F9); }));
+    ASSERT_TRUE(WaitUntil([] { return ProgramHoldsHotKey(VK_F9); }));
     ASSERT_TRUE(BringToFront(other));
     PressWithControl(VK_F9);
     EXPECT_TRUE(Typed("o", otherLog));
@@ -135,17 +139,18 @@ TEST_F(Playback, TheStopKeyEndsAForeverRepeatingMacroAndTheTriggersComeBack) {
     const std::string file = WriteMacros("forever.tsy", std::move(forever));
     const StartedProgram& program = Start("/m " + Quoted(file));
     ASSERT_NE(StartArmed(program, VK_F10), nullptr);
-    ASSERT_TRUE(HotKeyTaken(VK_F11)) << "the stop key is not registered";
+    ASSERT_TRUE(ProgramHoldsHotKey(VK_F11)) << "the stop key is not registered";
 
     PressWithControl(VK_F10);
     ASSERT_TRUE(WaitUntil([&] { return e2e::TypedInto(log_).size() >= 3; }))
         << "the macro does not repeat; the target got \"" << e2e::TypedInto(log_) << "\"";
     PressWithControl(VK_F11);
-    ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F10); }))
+    ASSERT_TRUE(WaitUntil([] { return ProgramHoldsHotKey(VK_F10); }))
         << "the macro's hot key is not armed again after the stop";
 
+    // Keys that must not come cannot be waited for: the target is watched for a while instead.
     const std::string stopped = e2e::TypedInto(log_);
-    ::Sleep(1000);
+    test::PumpFor(kQuietWatch);
     EXPECT_EQ(e2e::TypedInto(log_), stopped) << "the macro still plays after the stop key";
     EXPECT_EQ(stopped, std::string(stopped.size(), 'z'));
 }
@@ -170,8 +175,8 @@ TEST_F(Playback, PauseAndEnterDataHandBackToTheUserAndTheMacroGoesOn) {
     RECT bounds{};
     ::GetWindowRect(pause, &bounds);
     EXPECT_EQ(std::pair(bounds.left, bounds.top), std::pair(100L, 200L));
-    EXPECT_EQ(ControlText(pause, IDC_PAUSE_MESSAGE), "Wait here");
-    ::PostMessageA(pause, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(ItemText(pause, IDC_PAUSE_MESSAGE), "Wait here");
+    Press(pause, IDOK);
 
     // Shown, and so initialised: the window has its caption before it has its label.
     HWND enterData = nullptr;
@@ -180,13 +185,13 @@ TEST_F(Playback, PauseAndEnterDataHandBackToTheUserAndTheMacroGoesOn) {
         return enterData != nullptr && ::IsWindowVisible(enterData);
     }));
     EXPECT_TRUE(Typed("ab"));
-    EXPECT_EQ(ControlText(enterData, IDC_PROMPT), "Your name");
+    EXPECT_EQ(ItemText(enterData, IDC_PROMPT), "Your name");
     // The entered text is macro text: its tags are keys.
     ::SetDlgItemTextA(enterData, IDC_DATA, "d<Shift Down>e<Shift Up>\r\n");
-    ::PostMessageA(enterData, WM_COMMAND, IDOK, 0);
+    Press(enterData, IDOK);
     EXPECT_TRUE(Typed("abdE\rc"));
 
-    ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F2); }));
+    ASSERT_TRUE(WaitUntil([] { return ProgramHoldsHotKey(VK_F2); }));
     EXPECT_TRUE(ExitsOnExitCommand(program, mainWindow));
     // What Enter Data inserted was for that run only.
     MacroCollection saved;
@@ -218,9 +223,9 @@ TEST_F(Playback, SavingDuringAPauseWritesTheMacroAsItWasMade) {
     ASSERT_EQ(saved.Size(), 1u);
     EXPECT_EQ(saved.Row(0).record.events->events, row.record.events->events);
 
-    ::PostMessageA(pause, WM_COMMAND, IDOK, 0);
+    Press(pause, IDOK);
     EXPECT_TRUE(Typed("ab"));
-    ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F3); }));
+    ASSERT_TRUE(WaitUntil([] { return ProgramHoldsHotKey(VK_F3); }));
     EXPECT_TRUE(ExitsOnExitCommand(program, mainWindow));
 }
 
@@ -228,8 +233,9 @@ TEST_F(Playback, SavingDuringAPauseWritesTheMacroAsItWasMade) {
 // macro before it types anything.
 TEST_F(Playback, TheProgramAnswersDuringTheActivateDelayAndTheStopKeyEndsTheMacro) {
     StartTarget();
+    constexpr std::chrono::seconds kActivateDelay{3};
     MacroRow row = TypingRow("Ctrl + F5", "late");
-    row.record.events->activateDelay = 3;
+    row.record.events->activateDelay = static_cast<int32_t>(kActivateDelay.count());
     const StartedProgram& program = Start("/m " + Quoted(WriteMacros("delay.tsy", std::move(row))));
     const HWND mainWindow = StartArmed(program, VK_F5);
     ASSERT_NE(mainWindow, nullptr);
@@ -243,12 +249,10 @@ TEST_F(Playback, TheProgramAnswersDuringTheActivateDelayAndTheStopKeyEndsTheMacr
         << "the program does not answer while the macro waits";
     // The stop key is the Pause key unless the settings name another.
     PressKey(VK_PAUSE);
-    ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F5); }));
-    // Past the delay, nothing was typed.
-    ::Sleep(static_cast<DWORD>(
-        std::max<long long>(0, 4000 - std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now() - pressed)
-                                          .count())));
+    ASSERT_TRUE(WaitUntil([] { return ProgramHoldsHotKey(VK_F5); }));
+    // Past the delay, nothing was typed: what must not come is watched for until the macro
+    // would have typed it, and a while longer.
+    test::PumpFor(pressed + kActivateDelay + kQuietWatch - std::chrono::steady_clock::now());
     EXPECT_EQ(e2e::TypedInto(log_), "");
     EXPECT_TRUE(ExitsOnExitCommand(program, mainWindow));
 }
@@ -277,7 +281,7 @@ TEST_F(Playback, AMacroChosenFromAMenuTypesIntoTheProgramInFront) {
     ::PostMessageA(menu, WM_CHAR, 'o', 0);
     EXPECT_TRUE(Typed("OK"));
     EXPECT_EQ(::GetForegroundWindow(), target);
-    ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F4); }));
+    ASSERT_TRUE(WaitUntil([] { return ProgramHoldsHotKey(VK_F4); }));
     EXPECT_TRUE(ExitsOnExitCommand(program, mainWindow));
 }
 
@@ -298,9 +302,9 @@ TEST_F(Playback, AProgramMacroReportsAMissingEntryAndOpensTheNextOne) {
     HWND error = nullptr;
     ASSERT_TRUE(
         WaitUntil([&] { return (error = DialogTitled(program.Id(), "Error")) != nullptr; }));
-    EXPECT_EQ(ControlText(error, kMessageBoxText),
+    EXPECT_EQ(ItemText(error, kMessageBoxText),
               "The specified file (" + missing + ") was not found.");
-    ::PostMessageA(error, WM_COMMAND, IDOK, 0);
+    Press(error, IDOK);
     EXPECT_TRUE(WaitUntil([&] { return WindowTitled(opened) != nullptr; }))
         << "the entry after the missing one was not opened";
 }
@@ -336,7 +340,7 @@ TEST_F(Playback, AMenuMacroPlaysTheChosenEntryAndEscapeChoosesNothing) {
         ::PostMessageA(menu, static_cast<UINT>(choice.message), choice.key, 0);
         ASSERT_TRUE(WaitUntil([&] { return PopupMenuOf(program.Id()) == nullptr; }));
         EXPECT_TRUE(Typed(choice.typed));
-        ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F4); }));
+        ASSERT_TRUE(WaitUntil([] { return ProgramHoldsHotKey(VK_F4); }));
     }
 }
 
@@ -363,9 +367,8 @@ TEST_F(Playback, RunModeBesideARunningInstanceTouchesNothingElse) {
     HWND error = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (error = DialogTitled(missing.Id(), "Error")) != nullptr; }))
         << "no error box for a trigger the file does not have";
-    EXPECT_EQ(ControlText(error, kMessageBoxText),
-              "Unable to locate the hotkey (Ctrl + Shift + F12)");
-    ::PostMessageA(error, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(ItemText(error, kMessageBoxText), "Unable to locate the hotkey (Ctrl + Shift + F12)");
+    Press(error, IDOK);
     EXPECT_TRUE(missing.EndsWith(0));
 
     EXPECT_EQ(FileBytes(played), playedBefore);
@@ -374,7 +377,7 @@ TEST_F(Playback, RunModeBesideARunningInstanceTouchesNothingElse) {
     EXPECT_TRUE(InstanceRunning());
     EXPECT_TRUE(Answers(window));
     EXPECT_EQ(WindowText(window), title);
-    EXPECT_TRUE(HotKeyTaken(VK_F6));
+    EXPECT_TRUE(ProgramHoldsHotKey(VK_F6));
     EXPECT_TRUE(ExitsOnExitCommand(first, window));
 }
 

@@ -1,7 +1,13 @@
 // The "Preferences" sheet as a user works it: what OK stores is in use at once (the hot keys, the
 // progress window's place, the wizard's defaults, the editor's colours), is kept in the registry
 // with its passwords protected, and is there again after a restart.
-#include "program_support.h"
+#include "../../support/dialog_controls.h"
+#include "../../support/hot_key_probe.h"
+#include "../../support/playback_target.h"
+#include "../../support/program_processes.h"
+#include "../../support/program_windows.h"
+#include "../../support/registry_values.h"
+#include "../../support/user_input.h"
 #include "resources/resource.h"
 
 #include <colordlg.h>
@@ -41,7 +47,7 @@ class Preferences : public Playback {
 
     HWND ShowPage(int page) const {
         ::SendMessageA(sheet_, PSM_SETCURSEL, static_cast<WPARAM>(page), 0);
-        return PageOf(sheet_);
+        return CurrentPage(sheet_);
     }
 
     // The program's message box or show-once note in front: its text, after which it is
@@ -51,15 +57,10 @@ class Preferences : public Playback {
         if (box == nullptr) {
             return {};
         }
-        const std::string text = ControlTextOf(::GetDlgItem(box, textControl));
-        ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        const std::string text = ItemText(box, textControl);
+        Press(box, IDOK);
         WaitUntil([&] { return !::IsWindow(box); });
         return text;
-    }
-
-    static void PressButton(HWND dialog, int button) {
-        ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, button)));
     }
 
     bool SheetClosed(const StartedProgram& program) const {
@@ -68,12 +69,6 @@ class Preferences : public Playback {
 
     HWND sheet_ = nullptr;
 };
-
-POINT TopLeftOf(HWND window) {
-    RECT bounds{};
-    ::GetWindowRect(window, &bounds);
-    return {bounds.left, bounds.top};
-}
 
 TEST_F(Preferences, ChangedKeysAndTheProgressPlaceWorkAtOnceAndOutliveARestart) {
     // A stored speed marks the settings as not a first run, which would write the defaults.
@@ -88,12 +83,13 @@ TEST_F(Preferences, ChangedKeysAndTheProgressPlaceWorkAtOnceAndOutliveARestart) 
     ASSERT_TRUE(program.Settled());
     const HWND window = program.WaitForMainWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F11); })) << "the stop key is not registered";
+    ASSERT_TRUE(WaitUntil([] { return ProgramHoldsHotKey(VK_F11); }))
+        << "the stop key is not registered";
     ASSERT_NE(OpenPreferences(program, window), nullptr);
 
     // The progress window's place: a click anywhere on the screen, then the preview moved.
     HWND page = ShowPage(kRecordingPage);
-    PressButton(page, IDC_CHANGE_POSITION);
+    Press(page, IDC_CHANGE_POSITION);
     EXPECT_TRUE(AnswerMessage(program, kMessageBoxText).starts_with("Click the location"));
     // The click is taken by a window over the whole screen, wherever it lands.
     ASSERT_TRUE(WaitUntil([] {
@@ -106,9 +102,9 @@ TEST_F(Preferences, ChangedKeysAndTheProgressPlaceWorkAtOnceAndOutliveARestart) 
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(std::pair(TopLeftOf(preview).x, TopLeftOf(preview).y), std::pair(600L, 400L));
     ::SetWindowPos(preview, nullptr, 620, 430, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    PressButton(page, IDC_CHANGE_POSITION);
+    Press(page, IDC_CHANGE_POSITION);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(preview); }));
-    EXPECT_EQ(ControlTextOf(::GetDlgItem(page, IDC_PROGRESS_POSITION)), "x=620, y=430");
+    EXPECT_EQ(ItemText(page, IDC_PROGRESS_POSITION), "x=620, y=430");
 
     // The program's keys, the mail account and a secure password.
     page = ShowPage(kProgramPage);
@@ -137,10 +133,11 @@ TEST_F(Preferences, ChangedKeysAndTheProgressPlaceWorkAtOnceAndOutliveARestart) 
     }
 
     // The new stop key is the program's at once, the old one is let go.
-    EXPECT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F7); })) << "the new stop key is not armed";
-    EXPECT_FALSE(HotKeyTaken(VK_F11)) << "the old stop key is still held";
-    ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_ACTIVATE_HIDE, BN_CLICKED), 0);
-    ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F10); })) << "the macro is not armed";
+    EXPECT_TRUE(WaitUntil([] { return ProgramHoldsHotKey(VK_F7); }))
+        << "the new stop key is not armed";
+    EXPECT_FALSE(ProgramHoldsHotKey(VK_F11)) << "the old stop key is still held";
+    Press(window, IDC_ACTIVATE_HIDE);
+    ASSERT_TRUE(WaitUntil([] { return ProgramHoldsHotKey(VK_F10); })) << "the macro is not armed";
     PressWithControl(VK_F10);
     const HWND progress = WaitForDialog(program.Id(), "Macro Progress");
     ASSERT_NE(progress, nullptr);
@@ -152,13 +149,14 @@ TEST_F(Preferences, ChangedKeysAndTheProgressPlaceWorkAtOnceAndOutliveARestart) 
     EXPECT_TRUE(WaitUntil([&] { return e2e::TypedInto(log_).size() >= afterOldKey + 3; }))
         << "the old stop key stopped the macro";
     PressWithControl(VK_F7);
-    ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F10); }))
+    ASSERT_TRUE(WaitUntil([] { return ProgramHoldsHotKey(VK_F10); }))
         << "the macro's hot key is not armed again after the stop";
+    // Keys that must not come cannot be waited for: the target is watched for a while instead.
     const std::string stopped = e2e::TypedInto(log_);
-    test::PumpFor(std::chrono::milliseconds(1000));
+    test::PumpFor(kQuietWatch);
     EXPECT_EQ(e2e::TypedInto(log_), stopped) << "the new stop key did not stop the macro";
     // The new activation key brings the window back.
-    ASSERT_TRUE(HotKeyTaken(VK_F8)) << "the activation key is not armed";
+    ASSERT_TRUE(ProgramHoldsHotKey(VK_F8)) << "the activation key is not armed";
     PressWithControl(VK_F8);
     EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(window); }));
     EXPECT_TRUE(ExitsOnExitCommand(program, window));
@@ -170,11 +168,11 @@ TEST_F(Preferences, ChangedKeysAndTheProgressPlaceWorkAtOnceAndOutliveARestart) 
     ASSERT_NE(second, nullptr);
     ASSERT_NE(OpenPreferences(again, second), nullptr);
     page = ShowPage(kRecordingPage);
-    EXPECT_EQ(ControlTextOf(::GetDlgItem(page, IDC_PROGRESS_POSITION)), "x=620, y=430");
+    EXPECT_EQ(ItemText(page, IDC_PROGRESS_POSITION), "x=620, y=430");
     page = ShowPage(kProgramPage);
     EXPECT_EQ(::SendDlgItemMessageA(page, IDC_STOP_HOTKEY, HKM_GETHOTKEY, 0, 0),
               MAKEWORD(VK_F7, HOTKEYF_CONTROL));
-    EXPECT_EQ(ControlTextOf(::GetDlgItem(page, IDC_EMAIL_USER)), "alice");
+    EXPECT_EQ(ItemText(page, IDC_EMAIL_USER), "alice");
     PressSheet(sheet_, PSBTN_CANCEL);
     ASSERT_TRUE(SheetClosed(again));
     EXPECT_TRUE(ExitsOnExitCommand(again, second));
@@ -192,21 +190,21 @@ TEST_F(Preferences, TheWizardStartsOnTheNewDefaultsAndTheEditorShowsTheNewColour
     ASSERT_NE(window, nullptr);
     ASSERT_NE(OpenPreferences(program, window), nullptr);
 
-    ::SendDlgItemMessageA(PageOf(sheet_), IDC_TYPE_RECORD, BM_CLICK, 0, 0);
+    Click(CurrentPage(sheet_), IDC_TYPE_RECORD);
     HWND page = ShowPage(kRecordingPage);
-    ::SendDlgItemMessageA(page, IDC_SHOW_PROGRESS, BM_CLICK, 0, 0);
-    ::SendDlgItemMessageA(page, IDC_REPEAT_FOREVER, BM_CLICK, 0, 0);
+    Click(page, IDC_SHOW_PROGRESS);
+    Click(page, IDC_REPEAT_FOREVER);
     page = ShowPage(kProgramPage);
     ::SendDlgItemMessageA(page, IDC_STOP_HOTKEY, HKM_SETHOTKEY, MAKEWORD(VK_F7, HOTKEYF_CONTROL),
                           0);
     page = ShowPage(kColorsPage);
-    PressButton(page, IDC_COLOR_BACKGROUND);
+    Press(page, IDC_COLOR_BACKGROUND);
     const HWND colours = WaitForDialog(program.Id(), "Color");
     ASSERT_NE(colours, nullptr);
     ::SetDlgItemInt(colours, COLOR_RED, 255, FALSE);
     ::SetDlgItemInt(colours, COLOR_GREEN, 250, FALSE);
     ::SetDlgItemInt(colours, COLOR_BLUE, 200, FALSE);
-    PressButton(colours, IDOK);
+    Press(colours, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(colours); }));
     PressSheet(sheet_, PSBTN_OK);
 
@@ -218,10 +216,10 @@ TEST_F(Preferences, TheWizardStartsOnTheNewDefaultsAndTheEditorShowsTheNewColour
     ASSERT_TRUE(SheetClosed(program));
 
     // A new macro starts as a recording, with the progress shown and repeating forever.
-    ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_ADD, BN_CLICKED), 0);
+    Press(window, IDC_ADD);
     HWND wizard = WaitForDialog(program.Id(), "Create Macro");
     ASSERT_NE(wizard, nullptr);
-    EXPECT_EQ(::SendDlgItemMessageA(PageOf(wizard), IDC_TYPE_RECORD, BM_GETCHECK, 0, 0),
+    EXPECT_EQ(::SendDlgItemMessageA(CurrentPage(wizard), IDC_TYPE_RECORD, BM_GETCHECK, 0, 0),
               BST_CHECKED);
     PressSheet(wizard, PSBTN_NEXT);
     ASSERT_NE(wizard = WaitForDialog(program.Id(), "Choose a Trigger"), nullptr);
@@ -229,10 +227,10 @@ TEST_F(Preferences, TheWizardStartsOnTheNewDefaultsAndTheEditorShowsTheNewColour
     ASSERT_NE(wizard = WaitForDialog(program.Id(), "Select a hot key"), nullptr);
     PressSheet(wizard, PSBTN_NEXT);
     ASSERT_NE(wizard = WaitForDialog(program.Id(), "Record a macro"), nullptr);
-    page = PageOf(wizard);
+    page = CurrentPage(wizard);
     EXPECT_EQ(::SendDlgItemMessageA(page, IDC_SHOW_PROGRESS, BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_EQ(ControlTextOf(::GetDlgItem(page, IDC_STOP_KEY_LABEL)), "Ctrl + F7");
-    PressButton(page, IDC_RECORD_CREATE_EDIT);
+    EXPECT_EQ(ItemText(page, IDC_STOP_KEY_LABEL), "Ctrl + F7");
+    Press(page, IDC_RECORD_CREATE_EDIT);
 
     // The editor's background is the colour chosen; asking for it sets it, so it is put back.
     const HWND editor = WaitForDialog(program.Id(), "Edit Macro");
@@ -241,7 +239,7 @@ TEST_F(Preferences, TheWizardStartsOnTheNewDefaultsAndTheEditorShowsTheNewColour
     const auto back = static_cast<COLORREF>(::SendMessageA(box, EM_SETBKGNDCOLOR, 0, 0));
     ::SendMessageA(box, EM_SETBKGNDCOLOR, 0, back);
     EXPECT_EQ(back, RGB(255, 250, 200));
-    PressButton(editor, IDCANCEL);
+    Press(editor, IDCANCEL);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(editor); }));
     PressSheet(wizard, PSBTN_CANCEL);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(wizard); }));

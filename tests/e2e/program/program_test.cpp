@@ -1,7 +1,15 @@
 // tessaly.exe started as a user starts it: its instances and their hand-off, its main window, its
 // settings in the registry and the macro files it writes. Every test starts real processes of the
 // built program and watches them from outside, through their windows, the registry and the files.
-#include "program_support.h"
+#include "../../support/macro_rows.h"
+#include "../../support/notification_area.h"
+#include "../../support/program_processes.h"
+#include "../../support/program_windows.h"
+#include "../../support/registry_values.h"
+#include "../../support/user_input.h"
+#include "store/MacroFile.h"
+#include "system/HandlesWin32.h"
+#include "system/WideTextWin32.h"
 
 #include <gtest/gtest.h>
 
@@ -349,10 +357,8 @@ TEST_F(Program, RunModeWithoutATriggerSaysSoAndEnds) {
     HWND error = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (error = DialogTitled(run.Id(), "Error")) != nullptr; }))
         << "no error box for a run without a trigger";
-    char text[256] = {};
-    ::GetDlgItemTextA(error, kMessageBoxText, text, sizeof text);
-    EXPECT_STREQ(text, "Unable to locate the hotkey");
-    ::PostMessageA(error, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(ItemText(error, kMessageBoxText), "Unable to locate the hotkey");
+    Press(error, IDOK);
     EXPECT_TRUE(run.EndsWith(0));
 }
 
@@ -371,7 +377,7 @@ TEST_F(Program, OnlyANormalStartTakesTheFileType) {
     const StartedProgram& run = Start("-r\"Ctrl + Shift + F12\" " + Quoted(file), player);
     HWND error = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (error = DialogTitled(run.Id(), "Error")) != nullptr; }));
-    ::PostMessageA(error, WM_COMMAND, IDOK, 0);
+    Press(error, IDOK);
     ASSERT_TRUE(run.EndsWith(0));
     EXPECT_EQ(ReadValue(kOpenKey, "").value_or(RegistryValue{}).Text(), marker);
 
@@ -419,7 +425,7 @@ TEST_F(Program, TheOpenDialogOpensAFileNamedBeyondTheCodePage) {
     constexpr int kFileNameEdit = 0x480;
     const int nameBox = ::GetDlgItem(dialog, kFileNameCombo) ? kFileNameCombo : kFileNameEdit;
     ASSERT_TRUE(::SetDlgItemTextW(dialog, nameBox, WideFromUtf8(file).c_str()));
-    ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    Press(dialog, IDOK);
     EXPECT_TRUE(WaitUntil([&] { return WideWindowText(window) == L"日本 - Tessaly"; }))
         << WindowText(window);
     EXPECT_TRUE(ExitsOnExitCommand(program, window));

@@ -1,7 +1,12 @@
 // setup.exe end to end: Tessaly's distribution installed, started, updated while it runs and
 // uninstalled through their windows as a user does it; a hostile install.ini touches nothing
 // outside the folder it installs into.
-#include "program_support.h"
+#include "../../support/bounded_waits.h"
+#include "../../support/dialog_controls.h"
+#include "../../support/file_bytes.h"
+#include "../../support/program_processes.h"
+#include "../../support/program_windows.h"
+#include "../../support/registry_values.h"
 #include "setup/ComWin32.h"
 #include "setup/FilesWin32.h"
 #include "setup/RegistryWin32.h"
@@ -11,6 +16,8 @@
 #undef IDC_BROWSE
 #include "setup/SetupResource.h"
 #pragma pop_macro("IDC_BROWSE")
+
+#include <shellapi.h>
 
 #include <set>
 
@@ -57,10 +64,6 @@ HWND WaitForBox(DWORD processId, const std::string& caption, const std::string& 
         return false;
     });
     return found;
-}
-
-void Press(HWND dialog, int button) {
-    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
 }
 
 std::string ProcessImage(DWORD processId) {
@@ -194,13 +197,12 @@ TEST_F(SetupOfTessaly, IsInstalledStartedUpdatedWhileItRunsAndUninstalled) {
         const StartedProgram& setup = Start("", (dist / "setup.exe").string());
         HWND window = nullptr;
         ASSERT_NE(window = WaitForDialog(setup.Id(), "Setup"), nullptr);
-        EXPECT_EQ(ControlTextOf(::GetDlgItem(window, IDC_PROGRAM_TITLE)), "Tessaly");
+        EXPECT_EQ(ItemText(window, IDC_PROGRAM_TITLE), "Tessaly");
         ::SetDlgItemTextA(window, IDC_TARGET_DIR, target.string().c_str());
         Press(window, IDOK);
         HWND box = nullptr;
         ASSERT_NE(box = WaitForDialog(setup.Id(), "License"), nullptr);
-        EXPECT_NE(ControlTextOf(::GetDlgItem(box, IDC_LICENSE_TEXT)).find("licence agreement"),
-                  std::string::npos);
+        EXPECT_NE(ItemText(box, IDC_LICENSE_TEXT).find("licence agreement"), std::string::npos);
         Press(box, IDOK);
         ASSERT_NE(box = WaitForBox(setup.Id(), "Question", "on your desktop"), nullptr);
         Press(box, IDYES);
@@ -293,9 +295,8 @@ TEST_F(SetupOfTessaly, IsInstalledStartedUpdatedWhileItRunsAndUninstalled) {
         ASSERT_TRUE(ExitTessaly(tessaly));
         Press(box, IDOK);
         ASSERT_TRUE(WaitUntil([&] {
-            return ControlTextOf(::GetDlgItem(window, IDC_UNINSTALL_STATUS)) ==
-                   "Finished uninstalling Tessaly";
-        })) << ControlTextOf(::GetDlgItem(window, IDC_UNINSTALL_STATUS));
+            return ItemText(window, IDC_UNINSTALL_STATUS) == "Finished uninstalling Tessaly";
+        })) << ItemText(window, IDC_UNINSTALL_STATUS);
         Press(window, IDOK);
         EXPECT_TRUE(uninstaller.EndsWith(0));
     }
@@ -387,8 +388,7 @@ TEST_F(HostileSetup, TouchesNothingOutsideItsFolders) {
         const HWND window = DialogTitled(uninstaller.Id(), "Hostile Uninstaller");
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(WaitUntil([&] {
-            return ControlTextOf(::GetDlgItem(window, IDC_UNINSTALL_STATUS)) ==
-                   "Finished uninstalling Hostile";
+            return ItemText(window, IDC_UNINSTALL_STATUS) == "Finished uninstalling Hostile";
         }));
         Press(window, IDOK);
         EXPECT_TRUE(uninstaller.EndsWith(0));

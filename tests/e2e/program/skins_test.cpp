@@ -1,6 +1,10 @@
 // The program as a user sees it: drawn with the skin of its folder's "skins.ini" from the start,
 // another skin chosen in "Change Skin" repainting the window at once and kept for the next start.
-#include "program_support.h"
+#include "../../support/bounded_waits.h"
+#include "../../support/playback_target.h"
+#include "../../support/program_processes.h"
+#include "../../support/program_windows.h"
+#include "../../support/registry_values.h"
 #include "resources/resource.h"
 #include "skins/SkinImageWin32.h"
 
@@ -77,7 +81,7 @@ TEST_F(Skins, TheProgramStartsInItsSkinAndAChosenSkinRepaintsItAndStays) {
               0);
     ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_SKIN_LIST, LBN_SELCHANGE),
                    reinterpret_cast<LPARAM>(list));
-    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    Press(dialog, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(dialog); }));
     EXPECT_TRUE(WaitUntil([&] { return Cool(StatusLineColour(window)); }))
         << std::hex << StatusLineColour(window);

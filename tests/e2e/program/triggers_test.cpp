@@ -1,12 +1,17 @@
 // The running program end to end: a macro recorded through the Macro Wizard and changed in its
 // editor plays back by its hot key, a typed key sequence replaces itself with its macro, and a
 // window coming to the front starts its macro.
+#include "../../support/bounded_waits.h"
+#include "../../support/dialog_controls.h"
+#include "../../support/hot_key_probe.h"
+#include "../../support/notification_area.h"
+#include "../../support/playback_target.h"
+#include "../../support/program_processes.h"
+#include "../../support/program_windows.h"
+#include "../../support/user_input.h"
 #include "mainwnd/TrayIconWin32.h"
-#include "program_support.h"
 #include "resources/resource.h"
-
-#include <chrono>
-#include <thread>
+#include "store/MacroFile.h"
 
 namespace tessaly::e2e {
 namespace {
@@ -45,23 +50,23 @@ TEST_F(Triggers, AMacroRecordedAndEditedThroughTheWizardPlaysBackByItsHotKey) {
     ASSERT_TRUE(program.Settled());
     const HWND window = program.WaitForMainWindow();
     ASSERT_NE(window, nullptr);
-    ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_ADD, BN_CLICKED), 0);
+    Press(window, IDC_ADD);
 
     HWND sheet = WaitForDialog(program.Id(), "Create Macro");
     ASSERT_NE(sheet, nullptr);
-    ::SendDlgItemMessageA(PageOf(sheet), IDC_TYPE_RECORD, BM_CLICK, 0, 0);
+    Click(CurrentPage(sheet), IDC_TYPE_RECORD);
     PressSheet(sheet, PSBTN_NEXT);
     ASSERT_NE(sheet = WaitForDialog(program.Id(), "Choose a Trigger"), nullptr);
     PressSheet(sheet, PSBTN_NEXT);
     ASSERT_NE(sheet = WaitForDialog(program.Id(), "Select a hot key"), nullptr);
-    ::SendDlgItemMessageA(PageOf(sheet), IDC_HOTKEY, HKM_SETHOTKEY,
+    ::SendDlgItemMessageA(CurrentPage(sheet), IDC_HOTKEY, HKM_SETHOTKEY,
                           MAKEWORD(VK_F9, HOTKEYF_CONTROL), 0);
     PressSheet(sheet, PSBTN_NEXT);
 
     // The recording: the program's windows go away, the user types and clicks into the target
     // and presses the stop key.
     ASSERT_NE(sheet = WaitForDialog(program.Id(), "Record a macro"), nullptr);
-    ::SendDlgItemMessageA(PageOf(sheet), IDC_RECORD, BM_CLICK, 0, 0);
+    Click(CurrentPage(sheet), IDC_RECORD);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(sheet); }));
     ASSERT_TRUE(BringToFront(target));
     SendKeys({'H', 'I'});
@@ -71,11 +76,11 @@ TEST_F(Triggers, AMacroRecordedAndEditedThroughTheWizardPlaysBackByItsHotKey) {
 
     // The recording opens in the editor as macro text: the user types in front of it.
     ASSERT_NE(sheet = WaitForDialog(program.Id(), "Record a macro"), nullptr);
-    ::PostMessageA(PageOf(sheet), WM_COMMAND, MAKEWPARAM(IDC_RECORD_CREATE_EDIT, BN_CLICKED), 0);
+    Press(CurrentPage(sheet), IDC_RECORD_CREATE_EDIT);
     HWND editor = nullptr;
     ASSERT_NE(editor = WaitForDialog(program.Id(), "Edit Macro"), nullptr);
     const HWND box = ::GetDlgItem(editor, IDC_MACRO_TEXT);
-    const std::string recorded = ControlTextOf(box);
+    const std::string recorded = ControlText(box);
     EXPECT_NE(recorded.find("<Left Button Down (250, 250)>"), std::string::npos) << recorded;
     // The text box takes the keys: the editor, in front, keeps the focus in it from its opening. A
     // click would do the same, but a click repeated while the editor comes to the front lands
@@ -88,8 +93,7 @@ TEST_F(Triggers, AMacroRecordedAndEditedThroughTheWizardPlaysBackByItsHotKey) {
     ::SendMessageA(box, EM_SETSEL, 0, 0);
     ASSERT_EQ(::SendMessageA(box, EM_GETSEL, 0, 0), 0);
     SendKeys({'O', 'K'});
-    ASSERT_TRUE(WaitUntil([&] { return ControlTextOf(box) == "ok" + recorded; }))
-        << ControlTextOf(box);
+    ASSERT_TRUE(WaitUntil([&] { return ControlText(box) == "ok" + recorded; })) << ControlText(box);
     // A double click on "Insert Delay", the seventh command, asks for the delay; its tag goes
     // where the caret is.
     const HWND commands = ::GetDlgItem(editor, IDC_COMMAND_LIST);
@@ -101,19 +105,23 @@ TEST_F(Triggers, AMacroRecordedAndEditedThroughTheWizardPlaysBackByItsHotKey) {
     ClickAt(delayItem);
     HWND delay = nullptr;
     ASSERT_NE(delay = WaitForDialog(program.Id(), "Time Delay"), nullptr);
-    ::PostMessageA(delay, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    ASSERT_TRUE(WaitUntil([&] { return ControlTextOf(box) == "ok<Delay (1000)>" + recorded; }))
-        << ControlTextOf(box);
+    Press(delay, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return ControlText(box) == "ok<Delay (1000)>" + recorded; }))
+        << ControlText(box);
 
     // "Append Recording": the editor, the wizard and the main window go away while the user
     // types into the target, and the recording ends up at the end of the text.
     ::PostMessageA(editor, WM_COMMAND, MAKEWPARAM(ID_APPEND_RECORDING, 0), 0);
     HWND question = nullptr;
     ASSERT_NE(question = WaitForDialog(program.Id(), "Start Recording"), nullptr);
-    ::PostMessageA(question, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    Press(question, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(editor) && !::IsWindowVisible(sheet); }));
-    // The recording starts a moment after the windows are gone.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The recording starts a moment after the windows are gone, before the program's thread is
+    // back in its message loop. Only there is a posted message handled (a sent one is answered
+    // in the thread's own waits too): the selection posted to the command list shows it is back.
+    ::PostMessageA(commands, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    ASSERT_TRUE(WaitUntil([&] { return ::SendMessageA(commands, LB_GETCURSEL, 0, 0) == LB_ERR; }))
+        << "the program is not back from starting the recording";
     ASSERT_TRUE(BringToFront(target));
     SendKeys({'Z'});
     ASSERT_TRUE(Typed("hiz"));
@@ -122,16 +130,16 @@ TEST_F(Triggers, AMacroRecordedAndEditedThroughTheWizardPlaysBackByItsHotKey) {
     const std::string before = "ok<Delay (1000)>" + recorded;
     std::string edited;
     ASSERT_TRUE(WaitUntil([&] {
-        edited = ControlTextOf(box);
+        edited = ControlText(box);
         return ::IsWindowVisible(editor) && edited.size() > before.size() &&
                edited.starts_with(before) && edited.ends_with("z");
     })) << edited;
-    ::PostMessageA(editor, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    Press(editor, IDOK);
 
     ASSERT_NE(sheet = WaitForDialog(program.Id(), "Record a macro"), nullptr);
     PressSheet(sheet, PSBTN_NEXT);
     ASSERT_NE(sheet = WaitForDialog(program.Id(), "Enter a description"), nullptr);
-    ::SetDlgItemTextA(PageOf(sheet), IDC_DESCRIPTION, "Says hi");
+    ::SetDlgItemTextA(CurrentPage(sheet), IDC_DESCRIPTION, "Says hi");
     PressSheet(sheet, PSBTN_FINISH);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(sheet); })) << [&] {
         std::string open;
@@ -153,8 +161,9 @@ TEST_F(Triggers, AMacroRecordedAndEditedThroughTheWizardPlaysBackByItsHotKey) {
     EXPECT_EQ(saved.Row(0).record.text, edited + "\n");
 
     // Armed, its hot key plays the same keys and the same click into the target.
-    ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_ACTIVATE_HIDE, BN_CLICKED), 0);
-    ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F9); })) << "the new hot key is not armed";
+    Press(window, IDC_ACTIVATE_HIDE);
+    ASSERT_TRUE(WaitUntil([] { return ProgramHoldsHotKey(VK_F9); }))
+        << "the new hot key is not armed";
     ASSERT_TRUE(BringToFront(target));
     PressWithControl(VK_F9);
     EXPECT_TRUE(Typed("hizokhiz"));
@@ -188,7 +197,7 @@ TEST_F(Triggers, ATypedSequenceIsErasedAndReplacedByItsMacro) {
     SendKeys({'A', 'Z', 'Q'});
     EXPECT_TRUE(Typed("azq\b\bHello"));
     const HWND edit = ::GetWindow(target, GW_CHILD);
-    EXPECT_TRUE(WaitUntil([&] { return ControlTextOf(edit) == "aHello"; })) << ControlTextOf(edit);
+    EXPECT_TRUE(WaitUntil([&] { return ControlText(edit) == "aHello"; })) << ControlText(edit);
 }
 
 TEST_F(Triggers, AWindowComingToTheFrontStartsItsMacro) {
@@ -215,8 +224,8 @@ TEST_F(Triggers, TheTrayMenuLeavesTheTriggersArmed) {
     const HWND window = program.WaitForMainWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(ClickIntoFront(window, CentreOf(window)));
-    ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_ACTIVATE_HIDE, BN_CLICKED), 0);
-    ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F5); })) << "Activate Hot Keys & Hide";
+    Press(window, IDC_ACTIVATE_HIDE);
+    ASSERT_TRUE(WaitUntil([] { return ProgramHoldsHotKey(VK_F5); })) << "Activate Hot Keys & Hide";
     const std::optional<POINT> icon = TrayIconPoint();
     ASSERT_TRUE(icon.has_value()) << "no notification area";
 
@@ -226,34 +235,12 @@ TEST_F(Triggers, TheTrayMenuLeavesTheTriggersArmed) {
     PressKey(VK_ESCAPE);
     ASSERT_TRUE(WaitUntil([&] { return PopupMenuOf(program.Id()) == nullptr; }));
     EXPECT_FALSE(::IsWindowVisible(window));
-    EXPECT_TRUE(HotKeyTaken(VK_F5)) << "the menu disarmed the triggers";
-    if (!ClickIntoFront(target, kClickPoint)) {
-        HWND f = ::GetForegroundWindow();
-        DWORD pid = 0;
-        DWORD tid = ::GetWindowThreadProcessId(window, &pid);
-        GUITHREADINFO info{};
-        info.cbSize = sizeof info;
-        ::GetGUIThreadInfo(tid, &info);
-        GUITHREADINFO fg{};
-        fg.cbSize = sizeof fg;
-        ::GetGUIThreadInfo(0, &fg);
-        char cls[64] = {};
-        ::GetClassNameA(f, cls, 64);
-        fprintf(stderr,
-                "DEBUG stuck: front=%s flags=%lx capture=%p active=%p focus=%p | fg flags=%lx "
-                "capture=%p\n",
-                cls, info.flags, (void*)info.hwndCapture, (void*)info.hwndActive,
-                (void*)info.hwndFocus, fg.flags, (void*)fg.hwndCapture);
-        POINT p{};
-        ::GetCursorPos(&p);
-        HWND under = ::WindowFromPoint(p);
-        ::GetClassNameA(under, cls, 64);
-        fprintf(stderr, "DEBUG cursor %ld,%ld over %s\n", p.x, p.y, cls);
-        FAIL();
-    }
+    EXPECT_TRUE(ProgramHoldsHotKey(VK_F5)) << "the menu disarmed the triggers";
+    ASSERT_TRUE(ClickIntoFront(target, kClickPoint))
+        << "a click into the target does not bring it to the front after the tray menu";
     PressWithControl(VK_F5);
     EXPECT_TRUE(Typed("armed"));
-    ASSERT_TRUE(WaitUntil([] { return HotKeyTaken(VK_F5); }));
+    ASSERT_TRUE(WaitUntil([] { return ProgramHoldsHotKey(VK_F5); }));
 
     // "&Disable all macros", then "&Enable all macros", chosen by their underlined letters from
     // the menu the shell asks for with the icon's message.
@@ -263,7 +250,7 @@ TEST_F(Triggers, TheTrayMenuLeavesTheTriggersArmed) {
         ASSERT_TRUE(WaitUntil([&] { return (menu = PopupMenuOf(program.Id())) != nullptr; }));
         ::PostMessageA(menu, WM_CHAR, static_cast<WPARAM>(letter + ('a' - 'A')), 0);
         ASSERT_TRUE(WaitUntil([&] { return PopupMenuOf(program.Id()) == nullptr; }));
-        EXPECT_TRUE(WaitUntil([&] { return HotKeyTaken(VK_F5) == (letter == 'E'); }))
+        EXPECT_TRUE(WaitUntil([&] { return ProgramHoldsHotKey(VK_F5) == (letter == 'E'); }))
             << "after " << static_cast<char>(letter);
         EXPECT_FALSE(::IsWindowVisible(window));
     }

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "ResourceCheck.h"
-#include "resource.h"
+#include "resource_check_support.h"
+#include "resources/resource.h"
 
 namespace tessaly {
 namespace {
@@ -188,16 +188,6 @@ void CheckStringsAndVersion() {
           "manifest", 1);
 }
 
-// The manifest took effect only when the process's activation context sends comctl32.dll to
-// the version 6 assembly.
-void CheckCommonControls6() {
-    ACTCTX_SECTION_KEYED_DATA data{};
-    data.cbSize = sizeof data;
-    Check(::FindActCtxSectionStringA(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION,
-                                     "comctl32.dll", &data) != FALSE,
-          "common controls 6 from the manifest", 1);
-}
-
 } // namespace
 } // namespace tessaly
 
@@ -210,6 +200,6 @@ int main() {
     tessaly::CheckMenus();
     tessaly::CheckImages();
     tessaly::CheckStringsAndVersion();
-    tessaly::CheckCommonControls6();
+    tessaly::resource_check::CheckCommonControls6();
     return tessaly::resource_check::Report("resource");
 }

@@ -14,54 +14,6 @@
 
 namespace tessaly::test {
 
-// The text of a control of a dialog or message box.
-inline std::string ItemText(HWND window, int id) {
-    char text[512] = {};
-    ::GetDlgItemTextA(window, id, text, sizeof text);
-    return text;
-}
-
-inline BOOL CALLBACK AppendStaticText(HWND child, LPARAM out) {
-    char className[32] = {};
-    ::GetClassNameA(child, className, sizeof className);
-    char content[512] = {};
-    if (std::string(className) == "Static" &&
-        ::GetWindowTextA(child, content, sizeof content) > 0) {
-        *reinterpret_cast<std::string*>(out) += content;
-    }
-    return TRUE;
-}
-
-// The static texts of a message box, which is the message (the icon's static has none).
-inline std::string MessageBoxText(HWND box) {
-    std::string text;
-    ::EnumChildWindows(box, AppendStaticText, reinterpret_cast<LPARAM>(&text));
-    return text;
-}
-
-// What a control shows: whether it takes input, whether it is checked, its font's weight.
-inline bool Enabled(HWND window, int id) {
-    return ::IsWindowEnabled(::GetDlgItem(window, id)) != FALSE;
-}
-
-inline bool Checked(HWND window, int id) {
-    return ::IsDlgButtonChecked(window, id) == BST_CHECKED;
-}
-
-inline LONG FontWeight(HWND control) {
-    LOGFONTA font = {};
-    const auto shown = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
-    ::GetObjectA(shown, sizeof font, &font);
-    return font.lfWeight;
-}
-
-// Presses a button after the current step returns: a box the press opens runs its own loop
-// then, not inside the timer's callback.
-inline void Press(HWND window, int id) {
-    ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(::GetDlgItem(window, id)));
-}
-
 class ModalScript {
   public:
     ModalScript& Then(std::string caption, std::function<void(HWND)> act) {

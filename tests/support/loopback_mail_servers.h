@@ -42,11 +42,6 @@ inline std::filesystem::path ServerPath(const char* name) {
     return std::filesystem::path(WindowsPath(Variable(name)));
 }
 
-inline std::string ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 // Puts a message into a user's mailbox the way a delivery does: written in tmp/, then moved into
 // new/, so the server never sees half of it.
 inline void DeliverToMailbox(const std::string& user, const std::string& name,

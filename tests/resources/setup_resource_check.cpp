@@ -1,7 +1,7 @@
 // Loads setup's resources back from this module and exits 0 only when every one is there and
 // usable: each dialog is created with its controls, captions and button texts, and the icon, the
 // bitmap, the string and the manifest load.
-#include "resources/ResourceCheck.h"
+#include "resource_check_support.h"
 #include "setup/SetupResource.h"
 
 #include <windows.h>
@@ -126,11 +126,7 @@ void CheckManifest() {
         Check(manifest.find("level=\"requireAdministrator\"") != std::string::npos,
               "administrator rights in the manifest", 1);
     }
-    ACTCTX_SECTION_KEYED_DATA data{};
-    data.cbSize = sizeof data;
-    Check(::FindActCtxSectionStringA(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION,
-                                     "comctl32.dll", &data) != FALSE,
-          "common controls 6 from the manifest", 1);
+    tessaly::resource_check::CheckCommonControls6();
 }
 
 } // namespace

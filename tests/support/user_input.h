@@ -1,4 +1,5 @@
-// Keys as the keyboard types them, for the Windows tests that drive a program through its input.
+// Keys and clicks as the keyboard and the mouse give them, for the Windows tests that drive a
+// program through its input.
 #pragma once
 
 #include <windows.h>
@@ -32,6 +33,22 @@ inline void PressKey(WORD key) {
 inline void PressWithControl(WORD key) {
     SendInputs({KeyInput(VK_CONTROL, false), KeyInput(key, false), KeyInput(key, true),
                 KeyInput(VK_CONTROL, true)});
+}
+
+// A click of the left or right mouse button at a point of the screen. The move is part of the
+// same input: a cursor placed beforehand can still be moved back by the pointer's own events
+// under Wine, and the click would land where it was, on the tray icon, say.
+inline void ClickAt(POINT point, bool right = false) {
+    INPUT inputs[3]{};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+    }
+    inputs[0].mi.dx = ::MulDiv(point.x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
+    inputs[0].mi.dy = ::MulDiv(point.y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+    ::SendInput(3, inputs, sizeof(INPUT));
 }
 
 } // namespace tessaly::test

@@ -31,6 +31,16 @@ inline HINSTANCE Module() {
 }
 
 // The check's exit status, with a line saying how it went: 0 when nothing failed.
+// The manifest took effect only when the process's activation context sends comctl32.dll to
+// the version 6 assembly.
+inline void CheckCommonControls6() {
+    ACTCTX_SECTION_KEYED_DATA data{};
+    data.cbSize = sizeof data;
+    Check(::FindActCtxSectionStringA(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION,
+                                     "comctl32.dll", &data) != FALSE,
+          "common controls 6 from the manifest", 1);
+}
+
 inline int Report(const char* what) {
     if (Failures() != 0) {
         std::printf("%d %s checks failed\n", Failures(), what);

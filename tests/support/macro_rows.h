@@ -1,12 +1,13 @@
-// Rows and events for the macro store's tests.
+// Macro rows, events and macro files as the tests build and compare them, with readable failure
+// messages for them.
 #pragma once
 
+#include "file_bytes.h"
 #include "store/MacroFile.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -151,10 +152,10 @@ inline std::string FixturePath(std::string_view name) {
     return std::string(TESSALY_FIXTURES) + "/macrofiles/" + std::string(name);
 }
 
+// The bytes of a file that must be there.
 inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    return FileBytes(path);
 }
 
 // Every field of two rows, so a failure names the row that differs.
