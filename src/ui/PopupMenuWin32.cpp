@@ -38,7 +38,10 @@ UINT CPopupMenuOwner::Track(HMENU popup, POINT where, UINT flags, const MenuItem
         popup, flags | TPM_RETURNCMD | TPM_NONOTIFY, where.x, where.y, 0, window_.get(), nullptr));
     ::PostMessageW(window_.get(), WM_NULL, 0, 0);
     painter_ = nullptr;
-    if (front != nullptr && front != window_.get()) {
+    // Only while the owner still has the front: a window that took it meanwhile (clicked to
+    // dismiss the menu, or brought forward by a macro whose hot key came while the menu closed)
+    // keeps it.
+    if (front != nullptr && front != window_.get() && ::GetForegroundWindow() == window_.get()) {
         ::SetForegroundWindow(front);
     }
     return chosen;

@@ -35,20 +35,22 @@ inline void PressWithControl(WORD key) {
                 KeyInput(VK_CONTROL, true)});
 }
 
-// A click of the left or right mouse button at a point of the screen. The move is part of the
-// same input: a cursor placed beforehand can still be moved back by the pointer's own events
-// under Wine, and the click would land where it was, on the tray icon, say.
+// A click of the left or right mouse button at a point of the screen. Each button carries the
+// point itself: under Wine another program's late pointer event can move the cursor back to where
+// it was between two inputs, and a button sent after a separate move would land there (on the
+// target, say, instead of the tray icon).
 inline void ClickAt(POINT point, bool right = false) {
-    INPUT inputs[3]{};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
+    INPUT inputs[2]{};
+    const DWORD buttons[] = {
+        static_cast<DWORD>(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN),
+        static_cast<DWORD>(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP)};
+    for (int index = 0; index < 2; ++index) {
+        inputs[index].type = INPUT_MOUSE;
+        inputs[index].mi.dx = ::MulDiv(point.x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
+        inputs[index].mi.dy = ::MulDiv(point.y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+        inputs[index].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons[index];
     }
-    inputs[0].mi.dx = ::MulDiv(point.x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
-    inputs[0].mi.dy = ::MulDiv(point.y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
-    inputs[2].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-    ::SendInput(3, inputs, sizeof(INPUT));
+    ::SendInput(2, inputs, sizeof(INPUT));
 }
 
 } // namespace tessaly::test

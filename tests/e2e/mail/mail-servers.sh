@@ -53,9 +53,7 @@ cleanup() {
     if [[ -n $command_pid ]]; then
         stop_process "$command_pid"
     fi
-    for pid in "${pids[@]}"; do
-        stop_process "$pid"
-    done
+    stop_servers
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -64,11 +62,19 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 
-listening() {
-    [[ -n $(ss -Hltn "sport = :$1") ]]
+# Whether the process listens on the port itself: another program may have taken a port between
+# the moment it was found free and the server's start, and then the server ends at once while the
+# port looks taken.
+listens_on() {
+    ss -Hltnp "sport = :$2" | grep -q "pid=$1,"
+}
+
+listens_or_ended() {
+    listens_on "$1" "$2" || ended "$1"
 }
 
 # Starts a server in the background and waits until it listens on each port given after "--".
+# Fails when the server ended first, which a port taken in the meantime makes it do.
 start_server() {
     local name=$1
     shift
@@ -83,10 +89,11 @@ start_server() {
     pids+=("$pid")
     local port
     for port in "$@"; do
-        wait_for 30 listening "$port" || {
-            ended "$pid" && fail "$name ended before it listened"
-            fail "$name does not listen on port $port"
-        }
+        wait_for 30 listens_or_ended "$pid" "$port" || fail "$name does not listen on port $port"
+        if ! listens_on "$pid" "$port"; then
+            echo "mail-servers: $name ended before it listened on port $port" >&2
+            return 1
+        fi
     done
 }
 
@@ -190,7 +197,6 @@ EOF
 
 make_certificates ca "Tessaly Test Authority"
 make_certificates untrusted "Tessaly Untrusted Authority"
-read -r smtp_port reject_port tls_port pop3_port pop3s_port untrusted_port <<<"$(free_ports 6)"
 smtp_dump=$work/smtp-dump
 reject_dump=$work/smtp-reject-dump
 tls_dump=$work/smtp-tls-dump
@@ -200,16 +206,35 @@ for user in alice bob; do
     mkdir -p "$maildir/$user/new" "$maildir/$user/cur" "$maildir/$user/tmp"
 done
 
-start_server smtp-sink smtp_sink "$smtp_dump" "127.0.0.1:$smtp_port" 16 -- "$smtp_port"
-start_server smtp-reject smtp_sink "$reject_dump" -f RCPT "127.0.0.1:$reject_port" 16 -- \
-    "$reject_port"
-start_server smtp-tls "$python" "$here/tls_smtp_server.py" "$tls_port" "$work/ca-server.pem" \
-    "$work/ca-server.key" "$tls_dump" -- "$tls_port"
-start_server untrusted-tls openssl s_server -accept "127.0.0.1:$untrusted_port" -www \
-    -cert "$work/untrusted-server.pem" -key "$work/untrusted-server.key" -- "$untrusted_port" \
-    </dev/null
-write_dovecot_config
-start_server dovecot dovecot -F -c "$work/dovecot/dovecot.conf" -- "$pop3_port" "$pop3s_port"
+# Every server on ports that were free a moment ago; false when one could not have its port.
+start_servers() {
+    read -r smtp_port reject_port tls_port pop3_port pop3s_port untrusted_port <<<"$(free_ports 6)"
+    start_server smtp-sink smtp_sink "$smtp_dump" "127.0.0.1:$smtp_port" 16 -- "$smtp_port" &&
+        start_server smtp-reject smtp_sink "$reject_dump" -f RCPT "127.0.0.1:$reject_port" 16 \
+            -- "$reject_port" &&
+        start_server smtp-tls "$python" "$here/tls_smtp_server.py" "$tls_port" \
+            "$work/ca-server.pem" "$work/ca-server.key" "$tls_dump" -- "$tls_port" &&
+        start_server untrusted-tls openssl s_server -accept "127.0.0.1:$untrusted_port" -www \
+            -cert "$work/untrusted-server.pem" -key "$work/untrusted-server.key" \
+            -- "$untrusted_port" </dev/null &&
+        write_dovecot_config &&
+        start_server dovecot dovecot -F -c "$work/dovecot/dovecot.conf" \
+            -- "$pop3_port" "$pop3s_port"
+}
+
+stop_servers() {
+    local pid
+    for pid in "${pids[@]}"; do
+        stop_process "$pid"
+    done
+    pids=()
+}
+
+attempts=5
+until start_servers; do
+    stop_servers
+    ((--attempts > 0)) || fail "the servers found no free ports"
+done
 
 export TESSALY_SMTP_PORT=$smtp_port
 export TESSALY_SMTP_REJECT_PORT=$reject_port
