@@ -38,7 +38,7 @@ std::string HotKeysGivenUpText(std::span<const std::string> keys) {
         named += (index + 1 == keys.size() ? " and " : ", ") + keys[index];
     }
     const bool one = keys.size() == 1;
-    return std::string(kProgramName) + " could not arm the hot key" + (one ? " " : "s ") + named +
+    return std::string("Could not arm the hot key") + (one ? " " : "s ") + named +
            (one ? ": another program holds it." : ": another program holds them.");
 }
 

@@ -28,7 +28,8 @@ std::string IntroMessageText();
 std::string LiveUpdateNotAvailableText();
 
 // What the tray says of hot keys given up because another program holds them: the keys' texts
-// in their order, the last joined by "and". At least one key.
+// in their order, the last joined by "and", under the balloon's title that names the program. At
+// least one key.
 std::string HotKeysGivenUpText(std::span<const std::string> keys);
 
 // The tray icon's tip: the window's title (UTF-8), cut between two characters to the 127 wide

@@ -56,11 +56,11 @@ TEST(MainWindowText, HotKeysGivenUpAreNamedInTheirOrder) {
         std::vector<std::string> keys;
         std::string_view text;
     } cases[] = {
-        {{"Ctrl + F5"}, "Tessaly could not arm the hot key Ctrl + F5: another program holds it."},
+        {{"Ctrl + F5"}, "Could not arm the hot key Ctrl + F5: another program holds it."},
         {{"Ctrl + F5", "Alt + X"},
-         "Tessaly could not arm the hot keys Ctrl + F5 and Alt + X: another program holds them."},
+         "Could not arm the hot keys Ctrl + F5 and Alt + X: another program holds them."},
         {{"Ctrl + F5", "Ctrl + Shift + F6", "Alt + X"},
-         "Tessaly could not arm the hot keys Ctrl + F5, Ctrl + Shift + F6 and Alt + X: another "
+         "Could not arm the hot keys Ctrl + F5, Ctrl + Shift + F6 and Alt + X: another "
          "program holds them."},
     };
     for (const auto& c : cases) {

@@ -296,7 +296,7 @@ TEST_F(MainWindow, AHotKeyHeldElsewhereIsArmedOnceLetGoOrNamedInTheTray) {
 
     ASSERT_TRUE(test::WaitUntil([&] { return !window.TrayMessage().empty(); }));
     EXPECT_EQ(window.TrayMessage(),
-              "Tessaly could not arm the hot key Ctrl + Shift + F8: another program holds it.");
+              "Could not arm the hot key Ctrl + Shift + F8: another program holds it.");
     ::UnregisterHotKey(other.get(), 2);
     test::PumpFor(std::chrono::seconds(1));
     EXPECT_EQ(AskHolds(window.Handle(), MOD_CONTROL | MOD_SHIFT, VK_F8), 0u)
